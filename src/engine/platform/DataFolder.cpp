@@ -1,0 +1,101 @@
+#include "engine/platform/DataFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine::platform {
+namespace {
+
+std::string& Override() {
+  static std::string path;
+  return path;
+}
+
+std::string& Resolved() {
+  static std::string path;
+  return path;
+}
+
+std::string StripTrailingSeparators(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::string DataFolder::DefaultPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return StripTrailingSeparators(xdg) + "/pellora";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return StripTrailingSeparators(home) + "/.local/share/pellora";
+  }
+  return "pellora-data";
+}
+
+const std::string& DataFolder::PersistentDataPath() {
+  std::string& resolved = Resolved();
+  if (resolved.empty()) {
+    resolved = Override().empty() ? DefaultPath() : Override();
+    std::error_code ec;
+    std::filesystem::create_directories(resolved, ec);
+    if (ec) Log::Error("[DataFolder] Cannot create the data folder " + resolved + ": " + ec.message());
+  }
+  return resolved;
+}
+
+void DataFolder::SetPersistentDataPath(std::string path) {
+  Override() = StripTrailingSeparators(std::move(path));
+  Resolved().clear();
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  std::string temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot open " + temp + ": " + std::strerror(errno));
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      std::string why = std::string("write failed: ") + std::strerror(errno);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return fail(why);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0) {
+    std::string why = std::string("fsync failed: ") + std::strerror(errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return fail(why);
+  }
+  if (::close(fd) != 0) {
+    std::string why = std::string("close failed: ") + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return fail(why);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    std::string why = std::string("rename failed: ") + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return fail(why);
+  }
+  return true;
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,25 @@
+// The application's persistent data folder: where every save file lives.
+// Set once at start from --data-dir; otherwise the user's data folder ($XDG_DATA_HOME/pellora or
+// ~/.local/share/pellora). The folder is created on first use.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine::platform {
+
+class DataFolder {
+ public:
+  // The folder, without a trailing separator.
+  static const std::string& PersistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  // The default user folder, as PersistentDataPath would pick it without an override.
+  static std::string DefaultPath();
+};
+
+// Writes `contents` to `path` through a temporary file in the same folder that is flushed to disk and
+// renamed over the target, so that a crash or a full disk never leaves a truncated file. On failure the
+// previous file is untouched and `error` (when given) says why.
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error = nullptr);
+
+}  // namespace engine::platform

@@ -1,0 +1,155 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Children and components go with their owner; callbacks ran before (RunDestroyCallbacks).
+  children_.clear();
+  for (auto& c : components_) {
+    if (!c->destroyed_) scene_->runtime().Unregister(*c);
+  }
+  components_.clear();
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) {
+    scene_->runtime().Register(*raw);
+    raw->awoken_ = true;
+    raw->Awake();
+    if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->enabledCalled_) {
+      raw->enabledCalled_ = true;
+      raw->OnEnable();
+      scene_->runtime().QueueStart(*raw);
+    }
+  }
+  return raw;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  bool parentActive = parent_ != nullptr ? parent_->activeInHierarchy_ : true;
+  UpdateActiveInHierarchy(parentActive);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_ && !destroyed_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) {
+    BecameActive();
+  } else {
+    BecameInactive();
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::BecameActive() {
+  Runtime& runtime = scene_->runtime();
+  // Index loop: an Awake may add components to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyed_) continue;
+    if (!c->awoken_) {
+      runtime.Register(*c);
+      c->awoken_ = true;
+      c->Awake();
+      if (!activeInHierarchy_) return;  // the Awake deactivated us
+    }
+    if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_) {
+      c->enabledCalled_ = true;
+      c->OnEnable();
+      if (!c->started_) runtime.QueueStart(*c);
+      if (!activeInHierarchy_) return;
+    }
+  }
+}
+
+void GameObject::BecameInactive() {
+  Runtime& runtime = scene_->runtime();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    // Deactivating an object ends the sequences its components host, as engines do.
+    if (c->firstSequence_ != nullptr) runtime.scheduler().StopAll(*c);
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+}
+
+void GameObject::RunDestroyCallbacks() {
+  if (destroyed_) return;
+  // Disable the whole tree first, then tell every component, parents before children.
+  if (activeInHierarchy_) {
+    activeSelf_ = false;
+    UpdateActiveInHierarchy(false);
+  }
+  destroyed_ = true;
+  MarkDead();
+  Runtime& runtime = scene_->runtime();
+  for (auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (c->firstSequence_ != nullptr) runtime.scheduler().StopAll(*c);
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+    runtime.Unregister(*c);
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RunDestroyCallbacks();
+}
+
+void GameObject::MoveToScene(Scene& scene) {
+  scene_ = &scene;
+  for (auto& child : children_) child->MoveToScene(scene);
+}
+
+std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
+  auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+  if (it == children_.end()) return nullptr;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  children_.erase(it);
+  owned->parent_ = nullptr;
+  return owned;
+}
+
+void GameObject::SetParentObject(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p != nullptr; p = p->parent_) {
+    if (p == this) return;  // never under our own descendant
+  }
+  glm::vec3 worldPos = transform_.position();
+  glm::quat worldRot = transform_.rotation();
+  glm::vec3 worldScale = transform_.lossyScale();
+
+  std::unique_ptr<GameObject> self = parent_ != nullptr ? parent_->DetachChild(this) : scene_->DetachRoot(this);
+  if (!self) return;
+  if (parent != nullptr) {
+    self->parent_ = parent;
+    if (self->scene_ != parent->scene_) self->MoveToScene(*parent->scene_);
+    parent->children_.push_back(std::move(self));
+  } else {
+    scene_->AttachRoot(std::move(self));
+  }
+  if (worldPositionStays) {
+    Transform* p = transform_.parent();
+    glm::vec3 parentScale = p != nullptr ? p->lossyScale() : glm::vec3(1);
+    transform_.localPosition_ = p != nullptr ? p->InverseTransformPoint(worldPos) : worldPos;
+    transform_.localRotation_ = p != nullptr ? glm::inverse(p->rotation()) * worldRot : worldRot;
+    transform_.localScale_ = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) * glm::sign(parentScale);
+  }
+  transform_.MarkDirty();
+  UpdateActiveInHierarchy(parent_ != nullptr ? parent_->activeInHierarchy_ : true);
+}
+
+}  // namespace engine

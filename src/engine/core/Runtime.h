@@ -1,0 +1,110 @@
+// The main loop. One frame: the fixed steps owed by the accumulator (FixedUpdate, physics, sequences
+// waiting for a fixed step), then Update, then resumed sequences, then LateUpdate, then the end-of-frame
+// hooks (drawing), then the sweep of objects destroyed during the frame. `Advance(seconds)` steps whole
+// frames at the fixed frame rate, deterministically; the desktop build feeds `Frame` real frame times.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+struct RuntimeSettings {
+  double frameRate = 60;
+  double fixedDeltaTime = 0.02;
+  // A slow frame never counts for more than this much game time (and fixed steps).
+  double maximumDeltaTime = 1.0 / 3.0;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeSettings settings = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime most recently created and still alive.
+  static Runtime* Current();
+
+  const RuntimeSettings& settings() const { return settings_; }
+  void SetFrameRate(double frameRate) { settings_.frameRate = frameRate; }
+
+  Scene& CreateScene(std::string name, int buildIndex = -1);
+  void UnloadScene(Scene& scene);
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+  void Advance(double seconds);
+  void Frame(double deltaSeconds);
+  double FrameDuration() const { return 1.0 / settings_.frameRate; }
+
+  // Deferred: at the end of the frame. Immediate: now (never from a component of the destroyed tree).
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+
+  // OnApplicationQuit on every component of the loaded scenes, then the quit flag.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  SequenceScheduler& scheduler() { return scheduler_; }
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& scene : scenes_) {
+      if (T* found = scene->FindObjectOfType<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& scene : scenes_) scene->FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+
+  // Hooks for engine systems: physics steps after FixedUpdate; tweens run after Update (before the
+  // sequences resume); drawing after LateUpdate.
+  Event<> onAfterFixedUpdate;
+  Event<> onAfterUpdate;
+  Event<> onEndOfFrame;
+
+ private:
+  friend class Component;
+  friend class GameObject;
+
+  enum ListKind { kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2 };
+  void Register(Component& component);
+  void Unregister(Component& component);
+  void RemoveFromList(Component& component, ListKind kind);
+  void QueueStart(Component& component);
+  void RunPendingStarts();
+  void CompactLists();
+  void SweepDestroyed();
+  void FixedStep();
+  template <class Call>
+  void CallList(ListKind kind, Call call);
+
+  RuntimeSettings settings_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::vector<Component*> lists_[3];
+  bool listsDirty_ = false;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBatch_;
+  std::vector<Ref<GameObject>> pendingDestroyObjects_;
+  std::vector<Ref<Component>> pendingDestroyComponents_;
+  SequenceScheduler scheduler_;
+  double frameAccumulator_ = 0;
+  double fixedAccumulator_ = 0;
+  bool quitRequested_ = false;
+  Runtime* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine

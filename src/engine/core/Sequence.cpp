@@ -1,0 +1,192 @@
+#include "engine/core/Sequence.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+using detail::SequenceTask;
+using detail::WaitKind;
+
+namespace {
+// A wait compares against the frame clock; tolerate the rounding of adding frame deltas.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+void Sequence::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+  SequenceTask* task = h.promise().task;
+  if (task == nullptr) return;
+  if (h.promise().continuation && task->kind != WaitKind::Done) {
+    task->leaf = h.promise().continuation;
+    task->kind = WaitKind::Ready;
+  } else {
+    task->kind = WaitKind::Done;
+  }
+}
+
+void Sequence::promise_type::unhandled_exception() {
+  std::string what = "unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  Log::Error("[Sequence] A sequence ended with an exception: " + what);
+  // The whole sequence ends, parents included.
+  if (task != nullptr) task->kind = WaitKind::Done;
+}
+
+void detail::TimeWait::Suspend(SequenceTask* task, std::coroutine_handle<> h) const noexcept {
+  task->leaf = h;
+  task->kind = realtime ? WaitKind::Realtime : WaitKind::Seconds;
+  task->until = (realtime ? Time::UnscaledTime() : Time::TimeSinceStart()) + seconds;
+  task->step = Time::FrameCount();
+}
+
+void detail::StepWait::Suspend(SequenceTask* task, std::coroutine_handle<> h) const noexcept {
+  task->leaf = h;
+  task->kind = fixedStep ? WaitKind::FixedStep : WaitKind::Frame;
+  task->step = fixedStep ? Time::FixedStepCount() : Time::FrameCount();
+}
+
+bool SequenceHandle::IsRunning() const {
+  auto task = task_.lock();
+  return task && !task->finished && !task->stopRequested;
+}
+
+void SequenceHandle::Stop() {
+  if (auto task = task_.lock(); task && !task->finished) task->scheduler->Stop(task.get());
+  task_.reset();
+}
+
+SequenceScheduler::~SequenceScheduler() { StopEverything(); }
+
+SequenceHandle SequenceScheduler::Start(Component& host, Sequence sequence) {
+  Sequence::Handle h = sequence.Release();
+  if (!h) return {};
+  auto task = std::make_shared<SequenceTask>();
+  task->scheduler = this;
+  task->host = &host;
+  task->root = h;
+  task->leaf = h;
+  task->kind = WaitKind::Ready;
+  h.promise().task = task.get();
+  // Link into the host's list so that the host can end its sequences in O(own sequences).
+  task->nextInHost = host.firstSequence_;
+  if (host.firstSequence_ != nullptr) host.firstSequence_->prevInHost = task.get();
+  host.firstSequence_ = task.get();
+  tasks_.push_back(task);
+  SequenceHandle handle{std::weak_ptr<SequenceTask>(task)};
+  RunTask(*task);
+  return handle;
+}
+
+void SequenceScheduler::RunTask(SequenceTask& task) {
+  task.running = true;
+  while (!task.stopRequested && task.kind == WaitKind::Ready) {
+    task.kind = WaitKind::Running;
+    task.leaf.resume();
+    if (task.kind == WaitKind::Running) task.kind = WaitKind::Done;  // suspended by a foreign awaitable
+  }
+  task.running = false;
+  if (task.stopRequested || task.kind == WaitKind::Done) Finish(task);
+}
+
+void SequenceScheduler::Finish(SequenceTask& task) {
+  if (task.finished) return;
+  task.finished = true;
+  if (task.host != nullptr) {
+    if (task.prevInHost != nullptr) {
+      task.prevInHost->nextInHost = task.nextInHost;
+    } else {
+      task.host->firstSequence_ = task.nextInHost;
+    }
+    if (task.nextInHost != nullptr) task.nextInHost->prevInHost = task.prevInHost;
+    task.prevInHost = task.nextInHost = nullptr;
+    task.host = nullptr;
+  }
+  std::coroutine_handle<> root = std::exchange(task.root, {});
+  task.leaf = {};
+  // Destroying the root frame destroys the frames of nested sequences it holds.
+  if (root) root.destroy();
+  // The record is swept at the end of the next resume pass.
+}
+
+void SequenceScheduler::Stop(SequenceTask* task) {
+  if (task == nullptr || task->finished) return;
+  task->stopRequested = true;
+  if (!task->running) Finish(*task);
+}
+
+void SequenceScheduler::StopAll(Component& host) {
+  while (SequenceTask* task = host.firstSequence_) {
+    if (task->running) {
+      // The sequence is on the stack (it stopped its own host): it ends when it next suspends.
+      task->stopRequested = true;
+      host.firstSequence_ = task->nextInHost;
+      if (task->nextInHost != nullptr) task->nextInHost->prevInHost = nullptr;
+      task->prevInHost = task->nextInHost = nullptr;
+      task->host = nullptr;
+    } else {
+      Stop(task);
+    }
+  }
+}
+
+void SequenceScheduler::StopEverything() {
+  ++passDepth_;
+  for (std::size_t i = 0; i < tasks_.size(); ++i) Stop(tasks_[i].get());
+  --passDepth_;
+  std::erase_if(tasks_, [](const auto& t) { return t->finished; });
+}
+
+bool SequenceScheduler::IsReady(const SequenceTask& task, bool fixedPass) const {
+  switch (task.kind) {
+    case WaitKind::Ready:
+      return true;
+    case WaitKind::Seconds:
+      return !fixedPass && Time::FrameCount() > task.step && Time::TimeSinceStart() + kTimeEpsilon >= task.until;
+    case WaitKind::Realtime:
+      return !fixedPass && Time::FrameCount() > task.step && Time::UnscaledTime() + kTimeEpsilon >= task.until;
+    case WaitKind::Frame:
+      return !fixedPass && Time::FrameCount() > task.step;
+    case WaitKind::FixedStep:
+      return fixedPass && Time::FixedStepCount() > task.step;
+    case WaitKind::Until:
+      return !fixedPass && task.predicate(task.predicateContext);
+    case WaitKind::Done:
+    case WaitKind::Running:
+      return false;
+  }
+  return false;
+}
+
+void SequenceScheduler::Resume(bool fixedPass) {
+  ++passDepth_;
+  // Sequences started during the pass already ran up to their first wait; they are checked next pass.
+  const std::size_t count = tasks_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    SequenceTask& task = *tasks_[i];
+    if (task.finished || task.running || !IsReady(task, fixedPass)) continue;
+    task.kind = WaitKind::Ready;
+    RunTask(task);
+  }
+  --passDepth_;
+  if (passDepth_ == 0) std::erase_if(tasks_, [](const auto& t) { return t->finished; });
+}
+
+void SequenceScheduler::ResumeFrame() { Resume(false); }
+void SequenceScheduler::ResumeFixedStep() { Resume(true); }
+
+std::size_t SequenceScheduler::RunningCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished; }));
+}
+
+}  // namespace engine

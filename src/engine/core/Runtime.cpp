@@ -23,6 +23,7 @@ Runtime::~Runtime() {
     scenes_.pop_back();
   }
   scheduler_.StopEverything();
+  while (!systems_.empty()) systems_.pop_back();  // newest first
   if (g_current == this) g_current = previousCurrent_;
 }
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -70,6 +72,26 @@ class Runtime {
     return out;
   }
 
+  // A per-runtime engine system (physics world, tween manager ...), built on first use as T(Runtime&) and
+  // destroyed with the runtime, after the scenes.
+  template <class T>
+  T& System() {
+    for (auto& [type, holder] : systems_) {
+      if (*type == typeid(T)) return static_cast<SystemHolder<T>&>(*holder).value;
+    }
+    auto holder = std::make_unique<SystemHolder<T>>(*this);
+    T& value = holder->value;
+    systems_.emplace_back(&typeid(T), std::move(holder));
+    return value;
+  }
+  template <class T>
+  T* FindSystem() {
+    for (auto& [type, holder] : systems_) {
+      if (*type == typeid(T)) return &static_cast<SystemHolder<T>&>(*holder).value;
+    }
+    return nullptr;
+  }
+
   // Hooks for engine systems: physics steps after FixedUpdate; tweens run after Update (before the
   // sequences resume); drawing after LateUpdate.
   Event<> onAfterFixedUpdate;
@@ -92,7 +114,17 @@ class Runtime {
   template <class Call>
   void CallList(ListKind kind, Call call);
 
+  struct SystemBase {
+    virtual ~SystemBase() = default;
+  };
+  template <class T>
+  struct SystemHolder final : SystemBase {
+    explicit SystemHolder(Runtime& runtime) : value(runtime) {}
+    T value;
+  };
+
   RuntimeSettings settings_;
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<SystemBase>>> systems_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::vector<Component*> lists_[3];
   bool listsDirty_ = false;

@@ -44,7 +44,15 @@ GameObject* Scene::Instantiate(const ObjectTemplate& objectTemplate, GameObject*
   bool rootActive = true;
   GameObject* root = objectTemplate.Build(parent != nullptr ? parent->scene() : *this, parent, rootActive);
   if (root == nullptr) return nullptr;
-  if (beforeAwake) beforeAwake(*root);
+  if (beforeAwake) {
+    try {
+      beforeAwake(*root);
+    } catch (...) {
+      // A failed injection leaves nothing half-built behind.
+      runtime_.DestroyImmediate(root);
+      throw;
+    }
+  }
   root->SetActive(rootActive);
   return root;
 }

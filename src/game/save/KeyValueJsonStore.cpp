@@ -1,0 +1,388 @@
+#include "game/save/KeyValueJsonStore.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "game/save/StoreErrors.h"
+
+namespace pellora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kBool = 0;
+constexpr std::size_t kInt64 = 1;
+constexpr std::size_t kDouble = 2;
+constexpr std::size_t kString = 3;
+static_assert(std::is_same_v<std::variant_alternative_t<kBool, StoreValue>, bool>);
+static_assert(std::is_same_v<std::variant_alternative_t<kInt64, StoreValue>, std::int64_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<kDouble, StoreValue>, double>);
+static_assert(std::is_same_v<std::variant_alternative_t<kString, StoreValue>, std::optional<std::string>>);
+
+std::string BuildPath(std::string_view filename, std::string_view extension) {
+  std::string path = engine::platform::DataFolder::PersistentDataPath();
+  path += '/';
+  path += filename;
+  path += extension;
+  return path;
+}
+
+bool IsJsonBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// The 64-bit float narrowed to float as IEEE rounding does it, without relying on the conversion of
+// out-of-range values (which C++ leaves undefined): beyond the rounding boundary of FLT_MAX it is
+// infinite.
+float NarrowToFloat(double value) {
+  constexpr double kBoundary = 0x1.ffffffp127;  // (2 - 2^-24) * 2^127: halfway from FLT_MAX to 2^128
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  if (value >= kBoundary) return std::numeric_limits<float>::infinity();
+  if (value <= -kBoundary) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+// Empty when `text` can be written as a JSON string, otherwise the writer's complaint.
+std::optional<std::string> JsonStringProblem(const std::string& text) {
+  try {
+    (void)Json(text).dump();
+    return std::nullopt;
+  } catch (const Json::exception& e) {
+    return std::string(e.what());
+  }
+}
+
+}  // namespace
+
+const char* StoreValueKindName(const StoreValue& value) {
+  switch (value.index()) {
+    case kBool:
+      return "Boolean";
+    case kInt64:
+      return "Int64";
+    case kDouble:
+      return "Double";
+    default:
+      return "String";
+  }
+}
+
+std::string StoreValueText(const StoreValue& value) {
+  switch (value.index()) {
+    case kBool:
+      return std::get<kBool>(value) ? "True" : "False";
+    case kInt64:
+      return fmt::format("{}", std::get<kInt64>(value));
+    case kDouble: {
+      double d = std::get<kDouble>(value);
+      if (std::isnan(d)) return "NaN";
+      if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+      return fmt::format("{}", d);
+    }
+    default: {
+      const auto& text = std::get<kString>(value);
+      return text.value_or(std::string());
+    }
+  }
+}
+
+KeyValueJsonStore::KeyValueJsonStore(std::string filename, std::string_view extension)
+    : filename_(std::move(filename)), path_(BuildPath(filename_, extension)) {
+  ReadFile();
+}
+
+bool KeyValueJsonStore::Exists(std::string_view filename, std::string_view extension) {
+  std::error_code ec;
+  return std::filesystem::exists(BuildPath(filename, extension), ec);
+}
+
+// ---- map ----
+
+const StoreValue* KeyValueJsonStore::Find(const std::string& key) const {
+  auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+void KeyValueJsonStore::Put(const std::string& key, StoreValue value) {
+  auto [it, inserted] = index_.try_emplace(key, entries_.size());
+  if (inserted) {
+    entries_.emplace_back(key, std::move(value));
+  } else {
+    entries_[it->second].second = std::move(value);
+  }
+  flushNeeded_ = true;
+}
+
+bool KeyValueJsonStore::Contains(const std::string& key) const { return index_.contains(key); }
+
+void KeyValueJsonStore::Remove(const std::string& key) {
+  auto it = index_.find(key);
+  if (it == index_.end()) return;
+  std::size_t position = it->second;
+  index_.erase(it);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+  for (auto& [name, slot] : index_) {
+    if (slot > position) --slot;
+  }
+  flushNeeded_ = true;
+}
+
+void KeyValueJsonStore::Clear() {
+  entries_.clear();
+  index_.clear();
+  std::error_code ec;
+  if (std::filesystem::exists(path_, ec)) {
+    std::filesystem::remove(path_, ec);
+    if (ec) {
+      engine::Log::Error(
+          fmt::format("[KeyValueJsonStore] Cannot delete file at path={0}, reason={1}.", path_, ec.message()));
+    }
+  }
+}
+
+std::vector<std::string> KeyValueJsonStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(entries_.size());
+  for (const auto& [key, value] : entries_) keys.push_back(key);
+  return keys;
+}
+
+std::optional<StoreValue> KeyValueJsonStore::GetValue(const std::string& key) const {
+  const StoreValue* value = Find(key);
+  if (value == nullptr) return std::nullopt;
+  return *value;
+}
+
+template <typename T>
+const T* KeyValueJsonStore::GetIfKind(const std::string& key) const {
+  const StoreValue* value = Find(key);
+  return value == nullptr ? nullptr : std::get_if<T>(value);
+}
+
+template <typename T>
+const T& KeyValueJsonStore::GetRequired(const std::string& key) const {
+  const StoreValue* value = Find(key);
+  if (value == nullptr) {
+    throw KeyNotFoundException("Key not found, store='" + filename_ + "', key='" + key + "'");
+  }
+  if (const T* typed = std::get_if<T>(value)) return *typed;
+  throw InvalidCastException(fmt::format("Invalid value type, store='{0}', key='{1}', value='{2}', type='{3}'",
+                                         filename_, key, StoreValueText(*value), StoreValueKindName(*value)));
+}
+
+// ---- typed reads and writes ----
+
+std::string KeyValueJsonStore::GetString(const std::string& key) const {
+  return GetRequired<std::optional<std::string>>(key).value_or(std::string());
+}
+
+std::string KeyValueJsonStore::GetStringOrDefault(const std::string& key, const std::string& defaultValue) const {
+  const auto* value = GetIfKind<std::optional<std::string>>(key);
+  return value == nullptr ? defaultValue : value->value_or(std::string());
+}
+
+std::string KeyValueJsonStore::GetStringOrDefault(const std::string& key, const Getter<std::string>& getter) const {
+  const auto* value = GetIfKind<std::optional<std::string>>(key);
+  return value == nullptr ? getter() : value->value_or(std::string());
+}
+
+void KeyValueJsonStore::SetString(const std::string& key, std::optional<std::string> value) {
+  Put(key, StoreValue(std::in_place_index<kString>, std::move(value)));
+}
+
+bool KeyValueJsonStore::GetBool(const std::string& key) const { return GetRequired<bool>(key); }
+
+bool KeyValueJsonStore::GetBoolOrDefault(const std::string& key, bool defaultValue) const {
+  const bool* value = GetIfKind<bool>(key);
+  return value == nullptr ? defaultValue : *value;
+}
+
+bool KeyValueJsonStore::GetBoolOrDefault(const std::string& key, const Getter<bool>& getter) const {
+  const bool* value = GetIfKind<bool>(key);
+  return value == nullptr ? getter() : *value;
+}
+
+void KeyValueJsonStore::SetBool(const std::string& key, bool value) {
+  Put(key, StoreValue(std::in_place_index<kBool>, value));
+}
+
+// Narrowing an int64 to int32 keeps the low 32 bits (defined since C++20), as the stores have always read.
+std::int32_t KeyValueJsonStore::GetInt(const std::string& key) const {
+  return static_cast<std::int32_t>(GetRequired<std::int64_t>(key));
+}
+
+std::int32_t KeyValueJsonStore::GetIntOrDefault(const std::string& key, std::int32_t defaultValue) const {
+  const std::int64_t* value = GetIfKind<std::int64_t>(key);
+  return value == nullptr ? defaultValue : static_cast<std::int32_t>(*value);
+}
+
+std::int32_t KeyValueJsonStore::GetIntOrDefault(const std::string& key, const Getter<std::int32_t>& getter) const {
+  const std::int64_t* value = GetIfKind<std::int64_t>(key);
+  return value == nullptr ? getter() : static_cast<std::int32_t>(*value);
+}
+
+void KeyValueJsonStore::SetInt(const std::string& key, std::int32_t value) {
+  Put(key, StoreValue(std::in_place_index<kInt64>, std::int64_t{value}));
+}
+
+float KeyValueJsonStore::GetFloat(const std::string& key) const { return NarrowToFloat(GetRequired<double>(key)); }
+
+float KeyValueJsonStore::GetFloatOrDefault(const std::string& key, float defaultValue) const {
+  const double* value = GetIfKind<double>(key);
+  return value == nullptr ? defaultValue : NarrowToFloat(*value);
+}
+
+float KeyValueJsonStore::GetFloatOrDefault(const std::string& key, const Getter<float>& getter) const {
+  const double* value = GetIfKind<double>(key);
+  return value == nullptr ? getter() : NarrowToFloat(*value);
+}
+
+void KeyValueJsonStore::SetFloat(const std::string& key, float value) {
+  Put(key, StoreValue(std::in_place_index<kDouble>, double{value}));
+}
+
+// ---- file ----
+
+void KeyValueJsonStore::ReadFile() {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;
+  try {
+    if (!std::filesystem::is_regular_file(path_, ec)) throw std::runtime_error("not a regular file");
+    std::string text;
+    {
+      std::ifstream in(path_, std::ios::binary);
+      if (!in) throw std::runtime_error("cannot open the file");
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (in.bad()) throw std::runtime_error("cannot read the file");
+    }  // closed here, and on every exception by the stream's destructor
+    if (IsJsonBlank(text)) {
+      engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}.", path_));
+      return;
+    }
+    Json document = Json::parse(text);
+    if (document.is_null()) {
+      engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}.", path_));
+      return;
+    }
+    if (!document.is_object()) {
+      throw std::runtime_error(fmt::format("expected a JSON object, found {}", document.type_name()));
+    }
+    for (auto& [key, member] : document.items()) {
+      StoreValue value;
+      switch (member.type()) {
+        case Json::value_t::boolean:
+          value.emplace<kBool>(member.get<bool>());
+          break;
+        case Json::value_t::number_integer:
+          value.emplace<kInt64>(member.get<std::int64_t>());
+          break;
+        case Json::value_t::number_unsigned: {
+          auto number = member.get<std::uint64_t>();
+          if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            value.emplace<kInt64>(static_cast<std::int64_t>(number));
+          } else {
+            value.emplace<kDouble>(static_cast<double>(number));  // beyond int64: "any other number"
+          }
+          break;
+        }
+        case Json::value_t::number_float:
+          value.emplace<kDouble>(member.get<double>());
+          break;
+        case Json::value_t::string:
+          value.emplace<kString>(member.get<std::string>());
+          break;
+        case Json::value_t::null:
+          value.emplace<kString>(std::nullopt);
+          break;
+        default:
+          engine::Log::Error(fmt::format(
+              "[KeyValueJsonStore] Got an error when deserializing from file at path={0}, reason={1}", path_,
+              fmt::format("the value of key '{}' is of type {}, which the store does not hold; the key is skipped",
+                          key, member.type_name())));
+          continue;
+      }
+      index_.try_emplace(key, entries_.size());
+      entries_.emplace_back(key, std::move(value));
+    }
+  } catch (const std::exception& e) {
+    entries_.clear();
+    index_.clear();
+    engine::Log::Error(
+        fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}, reason={1}.", path_, e.what()));
+  }
+}
+
+void KeyValueJsonStore::Flush() {
+  if (!flushNeeded_) return;
+  WriteFile();
+  flushNeeded_ = false;  // whether or not the write succeeded; the data stays in memory
+}
+
+void KeyValueJsonStore::WriteFile() const {
+  auto reportMemberError = [this](const std::string& reason) {
+    engine::Log::Error(fmt::format(
+        "[KeyValueJsonStore] Got an error when serializing into file at path={0}, reason={1}.", path_, reason));
+  };
+  try {
+    Json document = Json::object();
+    for (const auto& [key, value] : entries_) {
+      if (auto problem = JsonStringProblem(key)) {
+        reportMemberError("a key is not valid UTF-8 (" + *problem + "); the key is left out");
+        continue;
+      }
+      switch (value.index()) {
+        case kBool:
+          document[key] = std::get<kBool>(value);
+          break;
+        case kInt64:
+          document[key] = std::get<kInt64>(value);
+          break;
+        case kDouble: {
+          double number = std::get<kDouble>(value);
+          if (!std::isfinite(number)) {
+            reportMemberError(fmt::format("the value of key '{}' is {}, which JSON cannot hold; the key is left out",
+                                          key, StoreValueText(value)));
+            continue;
+          }
+          document[key] = number;
+          break;
+        }
+        default: {
+          const auto& text = std::get<kString>(value);
+          if (!text.has_value()) {
+            document[key] = nullptr;
+            break;
+          }
+          if (auto problem = JsonStringProblem(*text)) {
+            reportMemberError(
+                fmt::format("the value of key '{}' is not valid UTF-8 ({}); the key is left out", key, *problem));
+            continue;
+          }
+          document[key] = *text;
+          break;
+        }
+      }
+    }
+    std::string contents = document.dump();
+    std::string error;
+    if (!engine::platform::WriteFileAtomically(path_, contents, &error)) {
+      engine::Log::Error(
+          fmt::format("[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.", path_, error));
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(
+        fmt::format("[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.", path_, e.what()));
+  }
+}
+
+}  // namespace pellora

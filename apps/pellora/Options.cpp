@@ -1,0 +1,63 @@
+#include "Options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace pellora::app {
+
+const char* Usage() {
+  return "usage: pellora [--headless] [--seconds N] [--data-dir DIR] [--json] [--quiet]\n"
+         "  --headless      run without a window, as fast as possible\n"
+         "  --seconds N     simulated seconds to run (headless; default 60)\n"
+         "  --data-dir DIR  folder of the save files (default: the user's data folder)\n"
+         "  --json          print the summary as one JSON object\n"
+         "  --quiet         only errors on the console\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--seconds") {
+      const std::string* v = value("--seconds");
+      if (v == nullptr) return std::nullopt;
+      char* end = nullptr;
+      double seconds = std::strtod(v->c_str(), &end);
+      if (end == v->c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 1e7) {
+        error = "--seconds takes a number of seconds from 0 to 10000000, not '" + *v + "'";
+        return std::nullopt;
+      }
+      options.seconds = seconds;
+      options.secondsGiven = true;
+    } else if (arg == "--data-dir") {
+      const std::string* v = value("--data-dir");
+      if (v == nullptr) return std::nullopt;
+      if (v->empty()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+      options.dataDir = *v;
+    } else {
+      error = "unknown argument '" + arg + "'";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace pellora::app

@@ -84,10 +84,9 @@ bool ContentDatabase::LoadText(const std::string& text, const std::string& fileN
   std::vector<std::string> addedAssets;
   for (auto& [name, type, node] : assets) {
     std::unique_ptr<Object> created = type->create();
-    auto* asset = dynamic_cast<DataAsset*>(created.get());
-    created.release();
+    std::unique_ptr<DataAsset> asset(dynamic_cast<DataAsset*>(created.release()));
     asset->SetName(name);
-    assets_[name] = std::unique_ptr<DataAsset>(asset);
+    assets_[name] = std::move(asset);
     addedAssets.push_back(name);
   }
   ReadContext ctx;

@@ -151,12 +151,11 @@ struct Builder {
           return object;
         }
         std::unique_ptr<Object> created = type->create();
-        auto* component = dynamic_cast<Component*>(created.get());
-        if (component == nullptr) {
+        if (dynamic_cast<Component*>(created.get()) == nullptr) {
           ctx.Fail("type '" + typeName + "' is not a component");
           return object;
         }
-        created.release();
+        auto* component = static_cast<Component*>(created.release());
         object->AttachComponent(std::unique_ptr<Component>(component));
         pending.push_back({&c, component, type, ctx.objectPath});
       }

@@ -19,13 +19,13 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 void Sequence::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-  SequenceTask* task = h.promise().task;
-  if (task == nullptr) return;
-  if (h.promise().continuation && task->kind != WaitKind::Done) {
-    task->leaf = h.promise().continuation;
-    task->kind = WaitKind::Ready;
+  SequenceTask* owner = h.promise().task;
+  if (owner == nullptr) return;
+  if (h.promise().continuation && owner->kind != WaitKind::Done) {
+    owner->leaf = h.promise().continuation;
+    owner->kind = WaitKind::Ready;
   } else {
-    task->kind = WaitKind::Done;
+    owner->kind = WaitKind::Done;
   }
 }
 

@@ -113,8 +113,9 @@ bool Preferences::Save() {
   State& s = Get();
   if (!s.dirty) return true;
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : s.values) {
-    std::visit([&](const auto& v) { doc[key] = v; }, value);
+  for (const auto& entry : s.values) {
+    const std::string& key = entry.first;
+    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
   }
   std::string text;
   try {

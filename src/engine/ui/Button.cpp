@@ -1,0 +1,13 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(const PointerEventData& /*event*/) {
+  Press();
+}
+
+void Button::Press() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace engine

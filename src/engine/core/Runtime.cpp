@@ -42,6 +42,62 @@ void Runtime::UnloadScene(Scene& scene) {
   owned->DestroyAll();
 }
 
+int Runtime::sceneCount() const {
+  int count = 0;
+  for (const auto& scene : scenes_) count += scene.get() != persistentScene_ ? 1 : 0;
+  return count;
+}
+
+void Runtime::RegisterScene(int buildIndex, std::string name, std::function<void(Scene&)> build) {
+  sceneRegistry_[buildIndex] = SceneEntry{std::move(name), std::move(build)};
+}
+
+std::shared_ptr<const SceneLoad> Runtime::LoadSceneAsync(int buildIndex, bool additive) {
+  auto load = std::make_shared<SceneLoad>();
+  load->buildIndex = buildIndex;
+  pendingLoads_.push_back({load, additive, Time::FrameCount()});
+  return load;
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* root) {
+  if (root == nullptr || root->parentObject() != nullptr) return;
+  if (persistentScene_ == nullptr) persistentScene_ = &CreateScene("DontDestroyOnLoad", -1);
+  Scene& from = root->scene();
+  if (&from == persistentScene_) return;
+  std::unique_ptr<GameObject> owned = from.DetachRoot(root);
+  if (owned) persistentScene_->AttachRoot(std::move(owned));
+}
+
+void Runtime::ProcessSceneLoads() {
+  if (pendingLoads_.empty()) return;
+  std::vector<PendingLoad> due;
+  for (auto it = pendingLoads_.begin(); it != pendingLoads_.end();) {
+    if (it->startFrame < Time::FrameCount()) {
+      due.push_back(std::move(*it));
+      it = pendingLoads_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (PendingLoad& pending : due) {
+    auto entry = sceneRegistry_.find(pending.load->buildIndex);
+    if (entry == sceneRegistry_.end()) {
+      Log::Error("[Runtime] No scene is registered with build index " + std::to_string(pending.load->buildIndex));
+      pending.load->isDone = true;
+      continue;
+    }
+    if (!pending.additive) {
+      for (std::size_t i = scenes_.size(); i-- > 0;) {
+        if (scenes_[i].get() != persistentScene_) UnloadScene(*scenes_[i]);
+      }
+    }
+    Scene& scene = CreateScene(entry->second.name, pending.load->buildIndex);
+    if (entry->second.build) entry->second.build(scene);
+    pending.load->scene = &scene;
+    pending.load->isDone = true;
+  }
+}
+
 void Runtime::Advance(double seconds) {
   const double frame = FrameDuration();
   frameAccumulator_ += seconds;
@@ -63,6 +119,7 @@ void Runtime::Frame(double deltaSeconds) {
   t.fixedDeltaTime = static_cast<float>(settings_.fixedDeltaTime);
   ++t.frameCount;
 
+  ProcessSceneLoads();
   RunPendingStarts();
 
   fixedAccumulator_ += scaled;

@@ -4,6 +4,8 @@
 // frames at the fixed frame rate, deterministically; the desktop build feeds `Frame` real frame times.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -17,6 +19,13 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+
+// The progress of an asynchronous scene load.
+struct SceneLoad {
+  int buildIndex = -1;
+  bool isDone = false;
+  Scene* scene = nullptr;  // set when done (none when the index was not registered)
+};
 
 struct RuntimeSettings {
   double frameRate = 60;
@@ -41,6 +50,17 @@ class Runtime {
   Scene& CreateScene(std::string name, int buildIndex = -1);
   void UnloadScene(Scene& scene);
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  // Loaded scenes, not counting the one that holds objects kept across loads.
+  int sceneCount() const;
+
+  // Scenes by build index: `build` fills a fresh scene (its objects awake as they are created, or are
+  // built inactive and activated by the builder after injection).
+  void RegisterScene(int buildIndex, std::string name, std::function<void(Scene&)> build);
+  // Starts loading a registered scene; it completes in a later frame (never in the calling one). In
+  // single mode every loaded scene is unloaded first, except the objects kept with DontDestroyOnLoad.
+  std::shared_ptr<const SceneLoad> LoadSceneAsync(int buildIndex, bool additive = false);
+  // Moves a root object to the scene that survives every load.
+  void DontDestroyOnLoad(GameObject* root);
 
   void Advance(double seconds);
   void Frame(double deltaSeconds);
@@ -123,7 +143,21 @@ class Runtime {
     T value;
   };
 
+  struct SceneEntry {
+    std::string name;
+    std::function<void(Scene&)> build;
+  };
+  struct PendingLoad {
+    std::shared_ptr<SceneLoad> load;
+    bool additive;
+    std::int64_t startFrame;
+  };
+  void ProcessSceneLoads();
+
   RuntimeSettings settings_;
+  std::map<int, SceneEntry> sceneRegistry_;
+  std::vector<PendingLoad> pendingLoads_;
+  Scene* persistentScene_ = nullptr;
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SystemBase>>> systems_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::vector<Component*> lists_[3];

@@ -40,7 +40,7 @@ void BM_FrameWith10kUpdates(benchmark::State& state) {
   Runtime runtime;
   Scene& scene = runtime.CreateScene("bench");
   for (int i = 0; i < 10000; ++i) scene.CreateGameObject("o")->AddComponent<Spinner>();
-  runtime.Advance(0.1);  // starts, and the per-frame lists settle
+  runtime.Advance(2.0);  // starts, and the per-frame lists and tables settle
   long long before = bench::Allocations();
   for (auto _ : state) runtime.Frame(1.0 / 60);
   Report(state, bench::Allocations() - before);
@@ -53,7 +53,7 @@ void BM_Resume10kSequencesEveryFrame(benchmark::State& state) {
   float counter = 0;
   auto* host = scene.CreateGameObject("host")->AddComponent<Host>();
   for (int i = 0; i < 10000; ++i) host->StartSequence(EveryFrame(&counter));
-  runtime.Advance(0.1);
+  runtime.Advance(2.0);
   long long before = bench::Allocations();
   for (auto _ : state) runtime.Frame(1.0 / 60);
   Report(state, bench::Allocations() - before);
@@ -70,7 +70,7 @@ void BM_Schedule10kTimedWaits(benchmark::State& state) {
     auto* host = scene.CreateGameObject("host")->AddComponent<Host>();
     for (int j = 0; j < 100; ++j) host->StartSequence(Periodic(&counter, 0.05 + (i * 100 + j) % 20 * 0.05));
   }
-  runtime.Advance(0.1);
+  runtime.Advance(2.0);
   long long before = bench::Allocations();
   for (auto _ : state) runtime.Frame(1.0 / 60);
   Report(state, bench::Allocations() - before);

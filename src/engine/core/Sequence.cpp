@@ -95,12 +95,42 @@ void SequenceScheduler::RunTask(SequenceTask& task) {
     if (task.kind == WaitKind::Running) task.kind = WaitKind::Done;  // suspended by a foreign awaitable
   }
   task.running = false;
-  if (task.stopRequested || task.kind == WaitKind::Done) Finish(task);
+  if (task.stopRequested || task.kind == WaitKind::Done) {
+    Finish(task);
+  } else {
+    Enqueue(task);
+  }
+}
+
+void SequenceScheduler::Enqueue(SequenceTask& task) {
+  const bool fixed = task.kind == WaitKind::FixedStep;
+  std::vector<WaitEntry>& table = fixed ? fixedWaits_ : waits_;
+  const WaitEntry entry{task.until, task.step, &task, task.kind};
+  const std::int32_t freed = std::exchange(task.freedSlot, -1);
+  // A sequence that waits again in the pass that resumed it takes back its own entry: no growth, and
+  // the entry is not looked at again in this pass.
+  if (freed >= 0 && fixed == task.fixedTable && table[static_cast<std::size_t>(freed)].task == nullptr) {
+    table[static_cast<std::size_t>(freed)] = entry;
+    task.slot = freed;
+    return;
+  }
+  task.fixedTable = fixed;
+  task.slot = static_cast<std::int32_t>(table.size());
+  table.push_back(entry);
+}
+
+void SequenceScheduler::RemoveWait(SequenceTask& task) {
+  if (task.slot < 0) return;
+  std::vector<WaitEntry>& table = task.fixedTable ? fixedWaits_ : waits_;
+  table[static_cast<std::size_t>(task.slot)].task = nullptr;  // swept by the next compaction
+  task.slot = -1;
 }
 
 void SequenceScheduler::Finish(SequenceTask& task) {
   if (task.finished) return;
   task.finished = true;
+  ++finishedSinceCompact_;
+  RemoveWait(task);
   if (task.host != nullptr) {
     if (task.prevInHost != nullptr) {
       task.prevInHost->nextInHost = task.nextInHost;
@@ -113,9 +143,9 @@ void SequenceScheduler::Finish(SequenceTask& task) {
   }
   std::coroutine_handle<> root = std::exchange(task.root, {});
   task.leaf = {};
-  // Destroying the root frame destroys the frames of nested sequences it holds.
+  // Destroying the root frame destroys the frames of nested sequences it holds. The record is swept
+  // after the next resume pass.
   if (root) root.destroy();
-  // The record is swept at the end of the next resume pass.
 }
 
 void SequenceScheduler::Stop(SequenceTask* task) {
@@ -143,46 +173,67 @@ void SequenceScheduler::StopEverything() {
   ++passDepth_;
   for (std::size_t i = 0; i < tasks_.size(); ++i) Stop(tasks_[i].get());
   --passDepth_;
-  std::erase_if(tasks_, [](const auto& t) { return t->finished; });
+  CompactTable(waits_);
+  CompactTable(fixedWaits_);
+  CompactTasks();
 }
 
-bool SequenceScheduler::IsReady(const SequenceTask& task, bool fixedPass) const {
-  switch (task.kind) {
-    case WaitKind::Ready:
-      return true;
+bool SequenceScheduler::IsReady(const WaitEntry& e, bool fixedPass) const {
+  switch (e.kind) {
     case WaitKind::Seconds:
-      return !fixedPass && Time::FrameCount() > task.step && Time::TimeSinceStart() + kTimeEpsilon >= task.until;
+      return Time::FrameCount() > e.step && Time::TimeSinceStart() + kTimeEpsilon >= e.until;
     case WaitKind::Realtime:
-      return !fixedPass && Time::FrameCount() > task.step && Time::UnscaledTime() + kTimeEpsilon >= task.until;
+      return Time::FrameCount() > e.step && Time::UnscaledTime() + kTimeEpsilon >= e.until;
     case WaitKind::Frame:
-      return !fixedPass && Time::FrameCount() > task.step;
+      return Time::FrameCount() > e.step;
     case WaitKind::FixedStep:
-      return fixedPass && Time::FixedStepCount() > task.step;
+      return fixedPass && Time::FixedStepCount() > e.step;
     case WaitKind::Until:
-      return !fixedPass && task.predicate(task.predicateContext);
-    case WaitKind::Done:
-    case WaitKind::Running:
+      return e.task->predicate(e.task->predicateContext);
+    default:
       return false;
   }
-  return false;
 }
 
-void SequenceScheduler::Resume(bool fixedPass) {
+void SequenceScheduler::Resume(std::vector<WaitEntry>& table, bool fixedPass) {
   ++passDepth_;
-  // Sequences started during the pass already ran up to their first wait; they are checked next pass.
-  const std::size_t count = tasks_.size();
+  // Waits that begin during the pass are appended and looked at in the next pass.
+  const std::size_t count = table.size();
   for (std::size_t i = 0; i < count; ++i) {
-    SequenceTask& task = *tasks_[i];
-    if (task.finished || task.running || !IsReady(task, fixedPass)) continue;
-    task.kind = WaitKind::Ready;
-    RunTask(task);
+    SequenceTask* task = table[i].task;
+    if (task == nullptr || !IsReady(table[i], fixedPass)) continue;
+    table[i].task = nullptr;
+    task->slot = -1;
+    task->freedSlot = static_cast<std::int32_t>(i);
+    task->kind = WaitKind::Ready;
+    RunTask(*task);
+    task->freedSlot = -1;
   }
   --passDepth_;
-  if (passDepth_ == 0) std::erase_if(tasks_, [](const auto& t) { return t->finished; });
+  CompactTable(table);
+  CompactTasks();
 }
 
-void SequenceScheduler::ResumeFrame() { Resume(false); }
-void SequenceScheduler::ResumeFixedStep() { Resume(true); }
+void SequenceScheduler::CompactTable(std::vector<WaitEntry>& table) {
+  // Entries before the first hole stay where they are (their sequences keep their slot numbers).
+  std::size_t out = 0;
+  while (out < table.size() && table[out].task != nullptr) ++out;
+  for (std::size_t i = out; i < table.size(); ++i) {
+    if (table[i].task == nullptr) continue;
+    table[i].task->slot = static_cast<std::int32_t>(out);
+    table[out++] = table[i];
+  }
+  table.resize(out);
+}
+
+void SequenceScheduler::ResumeFrame() { Resume(waits_, false); }
+void SequenceScheduler::ResumeFixedStep() { Resume(fixedWaits_, true); }
+
+void SequenceScheduler::CompactTasks() {
+  if (passDepth_ != 0 || finishedSinceCompact_ == 0) return;
+  finishedSinceCompact_ = 0;
+  std::erase_if(tasks_, [](const auto& t) { return t->finished; });
+}
 
 std::size_t SequenceScheduler::RunningCount() const {
   return static_cast<std::size_t>(

@@ -40,6 +40,9 @@ struct SequenceTask {
   std::int64_t step = 0;  // frame or fixed step at which the wait began
   bool (*predicate)(const void*) = nullptr;
   const void* predicateContext = nullptr;
+  std::int32_t slot = -1;  // index of its entry in the scheduler's wait table while it waits
+  std::int32_t freedSlot = -1;  // the entry it was resumed from, reused when it waits again at once
+  bool fixedTable = false;
 };
 
 }  // namespace detail
@@ -174,7 +177,9 @@ detail::UntilWait<Pred> WaitUntil(Pred predicate) {
   return {std::move(predicate)};
 }
 
-// Owns every running sequence of a runtime and resumes them.
+// Owns every running sequence of a runtime and resumes them. Waiting sequences sit in dense tables (one
+// entry each: kind, deadline, step), so a resume pass is a linear scan of small entries rather than a walk
+// over every sequence's record.
 class SequenceScheduler {
  public:
   SequenceScheduler() = default;
@@ -187,19 +192,33 @@ class SequenceScheduler {
   void StopAll(Component& host);
   void StopEverything();
 
-  // Resume pass of a frame (time, realtime, frame and predicate waits) or of a fixed step.
+  // Resume pass of a frame (frame, predicate, time and realtime waits) or of a fixed step.
   void ResumeFrame();
   void ResumeFixedStep();
 
   std::size_t RunningCount() const;
 
  private:
+  struct WaitEntry {
+    double until;
+    std::int64_t step;
+    detail::SequenceTask* task;  // none once the entry was taken or its sequence ended
+    detail::WaitKind kind;
+  };
+
   void RunTask(detail::SequenceTask& task);
+  void Enqueue(detail::SequenceTask& task);
+  void RemoveWait(detail::SequenceTask& task);
   void Finish(detail::SequenceTask& task);
-  bool IsReady(const detail::SequenceTask& task, bool fixedPass) const;
-  void Resume(bool fixedPass);
+  bool IsReady(const WaitEntry& entry, bool fixedPass) const;
+  void Resume(std::vector<WaitEntry>& table, bool fixedPass);
+  static void CompactTable(std::vector<WaitEntry>& table);
+  void CompactTasks();
 
   std::vector<std::shared_ptr<detail::SequenceTask>> tasks_;
+  std::vector<WaitEntry> waits_;
+  std::vector<WaitEntry> fixedWaits_;
+  std::size_t finishedSinceCompact_ = 0;
   int passDepth_ = 0;
 };
 

@@ -121,6 +121,12 @@ bool ReadValue(const Json& j, std::vector<T>& out, ReadContext& ctx);
 // Links. `null` is an unset link.
 bool ReadValue(const Json& j, GameObject*& out, ReadContext& ctx);
 bool ReadValue(const Json& j, Transform*& out, ReadContext& ctx);
+inline bool ReadValue(const Json& j, Ref<GameObject>& out, ReadContext& ctx) {
+  GameObject* raw = nullptr;
+  if (!ReadValue(j, raw, ctx)) return false;
+  out = Ref<GameObject>(raw);
+  return true;
+}
 bool ReadValue(const Json& j, const ObjectTemplate*& out, ReadContext& ctx);
 bool ReadComponentLink(const Json& j, ReadContext& ctx, GameObject*& object, std::string& typeName);
 

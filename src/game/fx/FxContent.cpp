@@ -1,0 +1,76 @@
+#include "game/fx/FxContent.h"
+
+#include "engine/content/AnimationFields.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "game/fx/BumpAnim.h"
+#include "game/fx/FXAnimVariants.h"
+#include "game/fx/FeedbackEvent.h"
+
+template <>
+struct engine::content::EnumNames<pellora::EEventTypeResource> {
+  static constexpr std::pair<const char*, pellora::EEventTypeResource> values[] = {
+      {"OnHit", pellora::EEventTypeResource::OnHit}};
+};
+template <>
+struct engine::content::EnumNames<pellora::EEventTypeTile> {
+  static constexpr std::pair<const char*, pellora::EEventTypeTile> values[] = {
+      {"OnUnlock", pellora::EEventTypeTile::OnUnlock}};
+};
+
+namespace pellora {
+
+using engine::content::FieldSet;
+
+void RegisterFxContent(engine::content::TypeRegistry& registry) {
+  registry.RegisterComponent<ScaleAnim>("ScaleAnim", [](FieldSet<ScaleAnim>& f) {
+    f.Field("m_Duration", &ScaleAnim::m_Duration)
+        .Optional("m_BaseScale", &ScaleAnim::m_BaseScale)
+        .Optional("m_Percentage", &ScaleAnim::m_Percentage)
+        .Optional("m_Curve", &ScaleAnim::m_Curve)
+        .Optional("m_CustomEndScale", &ScaleAnim::m_CustomEndScale)
+        .Optional("endScale", &ScaleAnim::endScale);
+  });
+  registry.RegisterComponent<CanvasGroupAlphaAnim>("CanvasGroupAlphaAnim", [](FieldSet<CanvasGroupAlphaAnim>& f) {
+    f.Field("canvasGroup", &CanvasGroupAlphaAnim::canvasGroup)
+        .Field("duration", &CanvasGroupAlphaAnim::duration)
+        .Field("startAlpha", &CanvasGroupAlphaAnim::startAlpha)
+        .Field("endAlpha", &CanvasGroupAlphaAnim::endAlpha)
+        .Optional("curve", &CanvasGroupAlphaAnim::curve);
+  });
+  registry.RegisterComponent<ColorAnim>("ColorAnim", [](FieldSet<ColorAnim>& f) {
+    f.Field("graphic", &ColorAnim::graphic)
+        .Field("duration", &ColorAnim::duration)
+        .Field("startColor", &ColorAnim::startColor)
+        .Field("endColor", &ColorAnim::endColor)
+        .Optional("curve", &ColorAnim::curve);
+  });
+  registry.RegisterComponent<RotateAnim>("RotateAnim", [](FieldSet<RotateAnim>& f) {
+    f.Field("m_Duration", &RotateAnim::m_Duration)
+        .Field("m_BaseLocalRotation", &RotateAnim::m_BaseLocalRotation)
+        .Field("m_EndLocalRotation", &RotateAnim::m_EndLocalRotation)
+        .Optional("m_Curve", &RotateAnim::m_Curve);
+  });
+  registry.RegisterComponent<TransformAnim>("TransformAnim", [](FieldSet<TransformAnim>& f) {
+    f.Field("m_Duration", &TransformAnim::m_Duration)
+        .Field("m_LocalOffset", &TransformAnim::m_LocalOffset)
+        .Optional("m_Curve", &TransformAnim::m_Curve);
+  });
+  registry.RegisterComponent<BumpAnim>("BumpAnim", [](FieldSet<BumpAnim>& f) {
+    f.Optional("m_Reference", &BumpAnim::m_Reference)
+        .Field("m_ScaleRange", &BumpAnim::m_ScaleRange)
+        .Field("m_Duration", &BumpAnim::m_Duration)
+        .Optional("m_ScaleUp", &BumpAnim::m_ScaleUp)
+        .Optional("m_ScaleDown", &BumpAnim::m_ScaleDown);
+  });
+  registry.RegisterComponent<FeedbackEventResource>("FeedbackEventResource", [](FieldSet<FeedbackEventResource>& f) {
+    f.Optional("m_Feedbacks", &FeedbackEventResource::m_Feedbacks)
+        .Optional("m_EventType", &FeedbackEventResource::m_EventType);
+  });
+  registry.RegisterComponent<FeedbackEventTile>("FeedbackEventTile", [](FieldSet<FeedbackEventTile>& f) {
+    f.Optional("m_Feedbacks", &FeedbackEventTile::m_Feedbacks).Optional("m_EventType", &FeedbackEventTile::m_EventType);
+  });
+}
+
+}  // namespace pellora

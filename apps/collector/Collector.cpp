@@ -1,0 +1,186 @@
+#include "Collector.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace collector {
+namespace {
+
+// Headers each kind of request must carry (the event POST and the session ping of the kits).
+const std::vector<std::string> kEventHeaders = {"Content-Type",  "X-APP-ID",  "X-Device-Type",
+                                                "X-App-Version", "X-App-Key", "User-Agent"};
+const std::vector<std::string> kPingHeaders = {"X-Installation-Id", "X-Server-App-Key", "X-Device-Type",
+                                               "X-App-Version", "X-Sdk-Version"};
+const std::vector<std::string> kTrackingHeaders = {"Content-Type"};
+
+// Headers whose values are credentials: the file keeps that they came, not what they held.
+const std::vector<std::string> kSecretHeaders = {"X-App-Key", "Authorization"};
+
+constexpr const char* kAllowedHeaders =
+    "Content-Type, X-APP-ID, X-Device-Type, X-App-Version, X-App-Key, X-Installation-Id, X-Server-App-Key, "
+    "X-Sdk-Version";
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool IsSecret(const std::string& name) {
+  return std::any_of(kSecretHeaders.begin(), kSecretHeaders.end(),
+                     [&](const std::string& s) { return EqualsIgnoreCase(s, name); });
+}
+
+bool IsJsonContentType(const std::string& value) {
+  std::string type = value.substr(0, value.find(';'));
+  while (!type.empty() && type.back() == ' ') type.pop_back();
+  return EqualsIgnoreCase(type, "application/json");
+}
+
+std::string UtcNow() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  const std::time_t seconds = system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[40];
+  std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%S", &utc);
+  char withMillis[48];
+  std::snprintf(withMillis, sizeof(withMillis), "%s.%03dZ", text, static_cast<int>(millis));
+  return withMillis;
+}
+
+std::string ErrorBody(const std::string& reason) {
+  return nlohmann::json{{"error", reason}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Collector::Collector(CollectorOptions options)
+    : options_(std::move(options)), random_(options_.seed ? *options_.seed : std::random_device{}()) {
+  server_.set_payload_max_length(16 * 1024 * 1024);
+  // The browser build calls from another origin.
+  server_.set_default_headers({{"Access-Control-Allow-Origin", "*"},
+                               {"Access-Control-Allow-Methods", "POST, OPTIONS"},
+                               {"Access-Control-Allow-Headers", kAllowedHeaders},
+                               {"Access-Control-Max-Age", "600"}});
+  server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    Record(request, response);
+  });
+  Routes();
+}
+
+void Collector::Routes() {
+  server_.Post("/ev", [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r, "event"); });
+  server_.Post("/ping", [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r, "ping"); });
+  server_.Post(R"(/mediation/max/app/([^/]+)/device-type/([^/]+)/event/([^/]+))",
+               [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r, "ad-tracking"); });
+  server_.Options(R"(.*)", [](const httplib::Request&, httplib::Response& r) { r.status = 204; });
+}
+
+int Collector::Bind(std::string* error) {
+  if (options_.outPath.empty()) {
+    if (error != nullptr) *error = "no output file (--out)";
+    return -1;
+  }
+  out_.open(options_.outPath, std::ios::app | std::ios::binary);
+  if (!out_) {
+    if (error != nullptr) *error = "cannot open " + options_.outPath + " for appending";
+    return -1;
+  }
+  int port = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1")
+                                : (server_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
+  if (port < 0 && error != nullptr) *error = "cannot bind 127.0.0.1:" + std::to_string(options_.port);
+  return port;
+}
+
+bool Collector::Listen() {
+  if (stopping_) return true;
+  return server_.listen_after_bind();
+}
+
+void Collector::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopSignal_.notify_all();
+  server_.stop();
+}
+
+void Collector::Handle(const httplib::Request& request, httplib::Response& response, const char* kind) {
+  WaitBeforeAnswering();
+  if (std::optional<std::string> reason = Validate(request, kind)) {
+    response.status = 400;
+    response.set_content(ErrorBody(*reason), "application/json");
+    return;
+  }
+  if (ShouldFail()) {
+    response.status = options_.failStatus;
+    response.set_content(ErrorBody("injected failure"), "application/json");
+    return;
+  }
+  response.status = 200;
+  response.set_content(R"({"status":"ok"})", "application/json");
+}
+
+std::optional<std::string> Collector::Validate(const httplib::Request& request, const char* kind) const {
+  const std::string name = kind;
+  const std::vector<std::string>& required =
+      name == "event" ? kEventHeaders : (name == "ping" ? kPingHeaders : kTrackingHeaders);
+  for (const std::string& header : required) {
+    if (request.get_header_value(header).empty()) return "missing header " + header;
+  }
+  if (name == "ping") return std::nullopt;  // a ping has no body to check
+  if (!IsJsonContentType(request.get_header_value("Content-Type")))
+    return "Content-Type is not application/json";
+  nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+  if (body.is_discarded()) return "body is not JSON";
+  if (!body.is_object()) return "body is not a JSON object";
+  if (name == "event" && !(body.contains("events") && body["events"].is_array())) {
+    return "body has no \"events\" array";
+  }
+  return std::nullopt;
+}
+
+bool Collector::ShouldFail() {
+  if (options_.failRate <= 0) return false;
+  if (options_.failRate >= 1) return true;
+  std::lock_guard<std::mutex> lock(randomMutex_);
+  return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < options_.failRate;
+}
+
+void Collector::WaitBeforeAnswering() {
+  if (options_.delayMs <= 0) return;
+  std::unique_lock<std::mutex> lock(stopMutex_);
+  stopSignal_.wait_for(lock, std::chrono::milliseconds(options_.delayMs),
+                       [this] { return stopping_.load(); });
+}
+
+void Collector::Record(const httplib::Request& request, const httplib::Response& response) {
+  nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+  for (const auto& [name, value] : request.headers) {
+    // Transport details of the server itself, not sent by the client.
+    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
+      continue;
+    headers[name] = IsSecret(name) ? "<redacted, " + std::to_string(value.size()) + " characters>" : value;
+  }
+  nlohmann::ordered_json line;
+  line["time"] = UtcNow();
+  line["method"] = request.method;
+  line["path"] = request.path;
+  line["headers"] = std::move(headers);
+  line["body"] = request.body;
+  line["status"] = response.status;
+  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::lock_guard<std::mutex> lock(outMutex_);
+  out_ << text << '\n';
+  out_.flush();
+}
+
+}  // namespace collector

@@ -1,0 +1,304 @@
+#include "engine/platform/WebRequestSystem.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Reachability.h"
+
+namespace engine::platform {
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string Trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+bool HasHeader(const WebRequest::Headers& headers, std::string_view name) {
+  for (const auto& entry : headers) {
+    const std::string& key = entry.first;
+    if (key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char x, char y) {
+          return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+WebRequestError ErrorKindOf(CURLcode code) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return WebRequestError::Timeout;
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_WRITE_ERROR:
+    case CURLE_FILESIZE_EXCEEDED:
+      return WebRequestError::DataProcessing;
+    default:
+      return WebRequestError::Network;
+  }
+}
+
+WebRequestResult ResultOf(WebRequestError kind) {
+  switch (kind) {
+    case WebRequestError::None:
+      return WebRequestResult::Success;
+    case WebRequestError::Http:
+      return WebRequestResult::ProtocolError;
+    case WebRequestError::DataProcessing:
+      return WebRequestResult::DataProcessingError;
+    case WebRequestError::Network:
+    case WebRequestError::Timeout:
+    case WebRequestError::Aborted:
+      break;
+  }
+  return WebRequestResult::ConnectionError;
+}
+
+}  // namespace
+
+WebRequestSystem::WebRequestSystem(Runtime& runtime) : runtime_(runtime) {
+  InitCurlOnce();
+  multi_ = curl_multi_init();
+  if (multi_ == nullptr) Log::Error("[WebRequestSystem] curl_multi_init failed; web requests will fail");
+  pollHook_ = runtime_.onAfterUpdate.Add([this] { Poll(); });
+}
+
+WebRequestSystem::~WebRequestSystem() {
+  runtime_.onAfterUpdate.Remove(pollHook_);
+  // Requests may outlive the runtime (their owners are plain objects): end them and cut the link.
+  std::vector<WebRequest*> transfers = std::move(transfers_);
+  std::vector<Queued> queued = std::move(queued_);
+  for (WebRequest* request : transfers) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request->easy_));
+    request->system_ = nullptr;
+    request->Finish(WebRequestResult::ConnectionError, WebRequestError::Aborted, "Request aborted");
+  }
+  for (Queued& entry : queued) {
+    entry.request->system_ = nullptr;
+    entry.request->Finish(WebRequestResult::ConnectionError, WebRequestError::Aborted, "Request aborted");
+  }
+  if (multi_ != nullptr) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+WebRequestSystem* WebRequestSystem::ForCurrentRuntime() {
+  Runtime* runtime = Runtime::Current();
+  return runtime != nullptr ? &runtime->System<WebRequestSystem>() : nullptr;
+}
+
+void WebRequestSystem::Start(WebRequest& request) {
+  request.system_ = this;
+  if (responder_) {
+    queued_.push_back({&request, WebRequestError::None, {}});
+    return;
+  }
+  // A phone without network fails at once, before any byte leaves it.
+  if (!Reachability::IsInternetReachable()) {
+    queued_.push_back({&request, WebRequestError::Network, "Cannot connect to destination host: no network"});
+    return;
+  }
+
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr || multi_ == nullptr) {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    queued_.push_back({&request, WebRequestError::Network, "Cannot start the transfer"});
+    return;
+  }
+  request.easy_ = easy;
+  request.errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
+  request.errorBuffer_[0] = '\0';
+
+  curl_easy_setopt(easy, CURLOPT_URL, request.url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &request);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.errorBuffer_.get());
+  // Timeouts are ours; curl must never raise SIGALRM in the game's process.
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
+#if LIBCURL_VERSION_NUM >= 0x075500
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#endif
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (request.timeoutSeconds_ > 0) {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds_ * 1000.0 + 0.5));
+  }
+
+  const std::string& method = request.method_;
+  if (method == "GET") {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else if (method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else {
+    if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method == "POST" || request.hasUploadData_) {
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.uploadData_.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.uploadData_.data());
+    }
+  }
+
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : request.requestHeaders_) {
+    // "Name;" is curl's way to send a header with an empty value.
+    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    headers = curl_slist_append(headers, line.c_str());
+  }
+  if (!HasHeader(request.requestHeaders_, "Content-Type")) {
+    // Without this curl would label every POST as a form.
+    std::string line = request.uploadContentType_.empty() ? std::string("Content-Type:")
+                                                          : "Content-Type: " + request.uploadContentType_;
+    headers = curl_slist_append(headers, line.c_str());
+  }
+  if (!HasHeader(request.requestHeaders_, "Expect")) headers = curl_slist_append(headers, "Expect:");
+  request.headerList_ = headers;
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequestSystem::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequestSystem::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request);
+
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+    ReleaseTransfer(request);
+    request.system_ = this;
+    queued_.push_back({&request, WebRequestError::Network, "Cannot start the transfer"});
+    return;
+  }
+  transfers_.push_back(&request);
+}
+
+void WebRequestSystem::Remove(WebRequest& request) {
+  auto transfer = std::find(transfers_.begin(), transfers_.end(), &request);
+  if (transfer != transfers_.end()) {
+    transfers_.erase(transfer);
+    if (request.easy_ != nullptr) {
+      curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request.easy_));
+    }
+  }
+  std::erase_if(queued_, [&](const Queued& entry) { return entry.request == &request; });
+  request.system_ = nullptr;
+}
+
+void WebRequestSystem::ReleaseTransfer(WebRequest& request) {
+  if (request.system_ != nullptr) request.system_->Remove(request);
+  if (request.easy_ != nullptr) {
+    curl_easy_cleanup(static_cast<CURL*>(request.easy_));
+    request.easy_ = nullptr;
+  }
+  if (request.headerList_ != nullptr) {
+    curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
+    request.headerList_ = nullptr;
+  }
+  request.errorBuffer_.reset();
+}
+
+void WebRequestSystem::Poll() {
+  // Answers first. One at a time, so that a responder may send or destroy requests; what it sends
+  // waits for the next poll.
+  for (std::size_t due = queued_.size(); due > 0 && !queued_.empty(); --due) {
+    Queued entry = std::move(queued_.front());
+    queued_.erase(queued_.begin());
+    WebRequest& request = *entry.request;
+    request.system_ = nullptr;
+    if (entry.error != WebRequestError::None) {
+      request.Finish(ResultOf(entry.error), entry.error, std::move(entry.errorText));
+    } else if (responder_) {
+      Answer(request);
+    } else {
+      // The responder was removed meanwhile: the request goes out for real.
+      Start(request);
+    }
+  }
+
+  if (transfers_.empty() || multi_ == nullptr) return;
+  int running = 0;
+  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    WebRequest* request = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+    const CURLcode code = message->data.result;
+    if (request != nullptr) CompleteTransfer(*request, static_cast<int>(code));
+  }
+}
+
+void WebRequestSystem::CompleteTransfer(WebRequest& request, int curlCode) {
+  CURL* easy = static_cast<CURL*>(request.easy_);
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  request.responseCode_ = status;
+  const auto code = static_cast<CURLcode>(curlCode);
+  std::string detail = request.errorBuffer_ && request.errorBuffer_[0] != '\0' ? request.errorBuffer_.get()
+                                                                               : curl_easy_strerror(code);
+  // Free the connection slot now; the handle itself lives as long as the request.
+  Remove(request);
+  if (code != CURLE_OK) {
+    const WebRequestError kind = ErrorKindOf(code);
+    request.Finish(ResultOf(kind), kind,
+                   kind == WebRequestError::Timeout ? "Request timeout: " + detail : detail);
+  } else if (status >= 400) {
+    std::string line = request.statusLine_.empty() ? "HTTP " + std::to_string(status) : request.statusLine_;
+    request.Finish(WebRequestResult::ProtocolError, WebRequestError::Http, std::move(line));
+  } else {
+    request.Finish(WebRequestResult::Success, WebRequestError::None, {});
+  }
+}
+
+void WebRequestSystem::Answer(WebRequest& request) {
+  WebResponse response = responder_(request);
+  request.responseCode_ = response.error == WebRequestError::None ? response.responseCode : 0;
+  request.responseHeaders_ = std::move(response.headers);
+  if (request.downloadBuffer_) request.responseText_ = std::move(response.body);
+  if (response.error != WebRequestError::None) {
+    request.Finish(ResultOf(response.error), response.error, std::move(response.errorText));
+  } else if (response.responseCode >= 400) {
+    request.Finish(WebRequestResult::ProtocolError, WebRequestError::Http,
+                   "HTTP/1.1 " + std::to_string(response.responseCode));
+  } else {
+    request.Finish(WebRequestResult::Success, WebRequestError::None, {});
+  }
+}
+
+std::size_t WebRequestSystem::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* request = static_cast<WebRequest*>(user);
+  const std::size_t bytes = size * count;
+  if (request->downloadBuffer_) request->responseText_.append(data, bytes);
+  return bytes;
+}
+
+std::size_t WebRequestSystem::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* request = static_cast<WebRequest*>(user);
+  const std::size_t bytes = size * count;
+  std::string_view line(data, bytes);
+  if (line.starts_with("HTTP/")) {
+    // A new response (after a redirect or an interim answer) replaces what came before.
+    request->statusLine_ = Trim(line);
+    request->responseHeaders_.clear();
+    request->responseText_.clear();
+  } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+    request->responseHeaders_.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+  }
+  return bytes;
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,134 @@
+#include "game/kits/base/WebRequestRetryWrapper.h"
+
+#include <utility>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Reachability.h"
+#include "game/kits/base/Precondition.h"
+
+namespace pellora {
+namespace {
+
+using engine::platform::WebRequestResult;
+
+double Now() {
+  return engine::Time::TimeSinceStart();
+}
+
+}  // namespace
+
+WebRequestRetryWrapper::WebRequestRetryWrapper(RequestCreator creator, ShouldRetry shouldRetryFunction,
+                                               int timeOutByTry, int totalRequestTimeout, int maxAutoRetry)
+    : requestCreator(std::move(creator)),
+      ShouldRetryFunction(shouldRetryFunction ? std::move(shouldRetryFunction)
+                                              : ShouldRetry(&DefaultShouldRetry)),
+      TimeOutByTry(timeOutByTry),
+      TotalRetriesTimeout(totalRequestTimeout),
+      MaxAutoRetry(maxAutoRetry) {
+  Precondition::CheckNotNull(requestCreator);
+  request_ = requestCreator();
+}
+
+bool WebRequestRetryWrapper::DefaultShouldRetry(const WebRequestRetryWrapper& wrapper) {
+  const engine::platform::WebRequest* request = wrapper.Request();
+  if (request == nullptr) return false;
+  if (request->IsDone() && request->Result() == WebRequestResult::ProtocolError &&
+      request->ResponseCode() >= 500 && wrapper.currentNumberOfTry() < wrapper.MaxAutoRetry) {
+    return true;
+  }
+  if (wrapper.TimedOut()) {
+    return request->Result() != WebRequestResult::InProgress &&
+           wrapper.currentNumberOfTry() < wrapper.MaxAutoRetry;
+  }
+  return false;
+}
+
+bool WebRequestRetryWrapper::IsConnectedToInternet() const {
+  return engine::platform::Reachability::IsInternetReachable();
+}
+
+void WebRequestRetryWrapper::Retry() {
+  ReplaceRequest();
+  timedOut_ = false;
+}
+
+void WebRequestRetryWrapper::ReplaceRequest() {
+  if (request_) request_->Dispose();
+  request_.reset();
+  request_ = requestCreator();
+}
+
+void WebRequestRetryWrapper::Abort() {
+  explicitStop_ = true;
+  if (request_) request_->Abort();
+  requestStatus_ = RequestErrorStatus::Canceled;
+}
+
+bool WebRequestRetryWrapper::KeepWaiting() const {
+  const double now = Now();
+  return !explicitStop_ && request_ != nullptr && !request_->IsDone() &&
+         now - requestTryStartTime_ < TimeOutByTry && now - firstRequestStartTime_ < TotalRetriesTimeout;
+}
+
+engine::Sequence WebRequestRetryWrapper::SendWebRequest() {
+  explicitStop_ = false;
+  timedOut_ = false;
+  firstRequestStartTime_ = Now();
+  for (;;) {
+    requestTryStartTime_ = Now();
+    if (request_) request_->Send();
+    ++currentNumberOfTry_;
+
+    // A try that runs out of time is not aborted: the wrapper only stops waiting for it.
+    co_await engine::WaitUntil([self = this] { return !self->KeepWaiting(); });
+
+    const double now = Now();
+    if (explicitStop_) {
+      requestStatus_ = RequestErrorStatus::Canceled;
+      co_return;
+    }
+    if (!IsConnectedToInternet()) {
+      requestStatus_ = RequestErrorStatus::NoInternetConnection;
+      co_return;
+    }
+    if (now - firstRequestStartTime_ >= TotalRetriesTimeout) {
+      timedOut_ = true;
+      requestStatus_ = RequestErrorStatus::TimeOut;
+      co_return;
+    }
+    timedOut_ = now - requestTryStartTime_ >= TimeOutByTry;
+    const bool succeeded =
+        request_ != nullptr && request_->IsDone() && request_->Result() == WebRequestResult::Success;
+    if (succeeded && !timedOut_) {
+      requestStatus_ = RequestErrorStatus::None;
+      co_return;
+    }
+
+    const bool retry = ShouldRetryFunction ? ShouldRetryFunction(*this) : DefaultShouldRetry(*this);
+    if (retry) {
+      co_await engine::Wait(MinimalWaitTimeBetweenRetries);
+      if (explicitStop_) {
+        requestStatus_ = RequestErrorStatus::Canceled;
+        co_return;
+      }
+      Retry();
+      continue;
+    }
+
+    const WebRequestResult result =
+        request_ != nullptr ? request_->Result() : WebRequestResult::ConnectionError;
+    if (result == WebRequestResult::ProtocolError) {
+      requestStatus_ = RequestErrorStatus::HttpError;
+    } else if (result == WebRequestResult::ConnectionError) {
+      requestStatus_ = RequestErrorStatus::NetworkError;
+    } else if (timedOut_) {
+      requestStatus_ = RequestErrorStatus::TimeOut;
+    } else {
+      // A body the platform could not process: a failed call, never a success.
+      requestStatus_ = RequestErrorStatus::NetworkError;
+    }
+    co_return;
+  }
+}
+
+}  // namespace pellora

@@ -1,0 +1,229 @@
+// The development collector program, run as the game's developers run it.
+#include <gtest/gtest.h>
+
+#ifdef PELLORA_COLLECTOR_PATH
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+// The collector started with the given options and --out in a temporary folder; stopped with SIGTERM.
+class CollectorProcess {
+ public:
+  explicit CollectorProcess(const std::string& outPath, std::vector<std::string> options = {}) {
+    std::vector<std::string> args = {PELLORA_COLLECTOR_PATH, "--port", "0", "--out", outPath};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    stdout_ = ::fdopen(pipeFds[0], "r");
+    char line[128] = {};
+    if (pid_ > 0 && stdout_ != nullptr && std::fgets(line, sizeof(line), stdout_) != nullptr)
+      firstLine_ = line;
+    const std::string prefix = "listening 127.0.0.1:";
+    if (firstLine_.rfind(prefix, 0) == 0) port_ = std::stoi(firstLine_.substr(prefix.size()));
+  }
+
+  ~CollectorProcess() {
+    Stop();
+    if (stdout_ != nullptr) std::fclose(stdout_);
+  }
+
+  // SIGTERM; the exit status, or -1 when it did not stop within five seconds.
+  int Stop() {
+    if (pid_ <= 0) return exitStatus_;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 500; ++i) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_ = -1;
+        return exitStatus_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return exitStatus_ = -1;
+  }
+
+  int Port() const { return port_; }
+  const std::string& FirstLine() const { return firstLine_; }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* stdout_ = nullptr;
+  std::string firstLine_;
+  int port_ = -1;
+  int exitStatus_ = -1;
+};
+
+httplib::Headers EventHeaders() {
+  return {{"X-APP-ID", "com.studio.pellora"},
+          {"X-Device-Type", "android"},
+          {"X-App-Version", "0.1.0"},
+          {"X-App-Key", "k3y-that-must-not-be-stored"},
+          {"User-Agent", "com.studio.pellora-android-0.1.0"}};
+}
+
+httplib::Headers PingHeaders() {
+  return {{"X-Installation-Id", "0c7e7b8e-4b1d-4c4e-9a57-2f6f2d8f1a10"},
+          {"X-Server-App-Key", "pellora"},
+          {"X-Device-Type", "android"},
+          {"X-App-Version", "0.1.0"},
+          {"X-Sdk-Version", "1.00.00"}};
+}
+
+std::vector<nlohmann::json> ReadLines(const std::string& path) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+TEST(Collector, ChecksRecordsAndStopsCleanly) {
+  testing_support::TempDir dir(false);
+  const std::string out = dir.File("requests.jsonl");
+  CollectorProcess collector(out);
+  ASSERT_GT(collector.Port(), 0) << "first line: " << collector.FirstLine();
+  httplib::Client client("127.0.0.1", collector.Port());
+
+  struct Case {
+    const char* name;
+    const char* path;
+    httplib::Headers headers;
+    std::string body;
+    const char* contentType;
+    int status;
+    const char* reason;
+  };
+  httplib::Headers withoutKey = EventHeaders();
+  withoutKey.erase("X-App-Key");
+  const std::string events = R"({"events":[{"event_type":"application_start","value":"{}"}]})";
+  const std::vector<Case> cases = {
+      {"event", "/ev", EventHeaders(), events, "application/json", 200, ""},
+      {"event without key", "/ev", withoutKey, events, "application/json", 400, "missing header X-App-Key"},
+      {"event not JSON", "/ev", EventHeaders(), "{\"events\":[", "application/json", 400, "body is not JSON"},
+      {"event not a batch", "/ev", EventHeaders(), "[1,2]", "application/json", 400, "not a JSON object"},
+      {"ping", "/ping", PingHeaders(), "", "", 200, ""},
+      {"ping without installation",
+       "/ping",
+       {{"X-Device-Type", "android"}},
+       "",
+       "",
+       400,
+       "missing header X-Installation-Id"},
+      {"ad tracking",
+       "/mediation/max/app/pellora/device-type/android/event/loaded",
+       {},
+       R"({"ad_unit_id":"x"})",
+       "application/json",
+       200,
+       ""},
+      {"unknown path", "/elsewhere", {}, "{}", "application/json", 404, ""},
+  };
+  for (const Case& c : cases) {
+    auto result = c.contentType[0] != '\0' ? client.Post(c.path, c.headers, c.body, c.contentType)
+                                           : client.Post(c.path, c.headers, c.body, "");
+    ASSERT_TRUE(result) << c.name;
+    EXPECT_EQ(result->status, c.status) << c.name;
+    if (c.reason[0] != '\0') {
+      EXPECT_NE(result->body.find(c.reason), std::string::npos) << c.name << ": " << result->body;
+    }
+    EXPECT_EQ(result->get_header_value("Access-Control-Allow-Origin"), "*") << c.name;
+  }
+  auto preflight = client.Options("/ev");
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("X-App-Key"), std::string::npos);
+
+  EXPECT_EQ(collector.Stop(), 0);
+
+  // Requests answered on different server threads may be written in either order.
+  const std::vector<nlohmann::json> lines = ReadLines(out);
+  ASSERT_EQ(lines.size(), cases.size() + 1);
+  std::multiset<std::tuple<std::string, int, std::string>> recorded, expected;
+  for (const nlohmann::json& line : lines) {
+    EXPECT_TRUE(line["time"].is_string());
+    recorded.emplace(line["path"], line["status"], line["body"]);
+  }
+  for (const Case& c : cases) expected.emplace(c.path, c.status, c.body);
+  expected.emplace("/ev", 204, "");
+  EXPECT_EQ(recorded, expected);
+  const nlohmann::json& event = *std::find_if(lines.begin(), lines.end(), [](const nlohmann::json& line) {
+    return line["path"] == "/ev" && line["status"] == 200;
+  });
+  EXPECT_EQ(event["method"], "POST");
+  EXPECT_EQ(event["headers"]["X-App-Version"], "0.1.0");
+  EXPECT_EQ(event["headers"]["X-App-Key"], "<redacted, 27 characters>");
+  std::ifstream raw(out);
+  const std::string text((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("k3y-that-must-not-be-stored"), std::string::npos)
+      << "a key is never stored in the clear";
+}
+
+TEST(Collector, AnswersWithInjectedFailuresAndDelays) {
+  testing_support::TempDir dir(false);
+  const std::string out = dir.File("requests.jsonl");
+  CollectorProcess collector(out, {"--fail-rate", "1", "--fail-status", "502", "--delay-ms", "50"});
+  ASSERT_GT(collector.Port(), 0) << collector.FirstLine();
+  httplib::Client client("127.0.0.1", collector.Port());
+  const auto start = std::chrono::steady_clock::now();
+  auto result = client.Post("/ping", PingHeaders(), "", "");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 502);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  // A malformed request is still refused as such.
+  auto bad = client.Post("/ping", httplib::Headers{}, "", "");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->status, 400);
+  EXPECT_EQ(collector.Stop(), 0);
+  const auto lines = ReadLines(out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["status"], 502) << "the second request was sent after the first was answered";
+}
+
+TEST(Collector, RefusesBadOptions) {
+  testing_support::TempDir dir(false);
+  CollectorProcess collector(dir.File("out.jsonl"), {"--fail-rate", "2"});
+  EXPECT_EQ(collector.Port(), -1);
+  EXPECT_EQ(collector.Stop(), 2);
+}
+
+}  // namespace
+
+#endif  // PELLORA_COLLECTOR_PATH

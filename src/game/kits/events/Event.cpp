@@ -1,0 +1,163 @@
+#include "game/kits/events/Event.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "game/kits/base/Precondition.h"
+
+namespace pellora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kShouldNotBeNull = "Should not be null";
+
+}  // namespace
+
+Json FloatToJson(float value) {
+  // Non-finite floats have no JSON form; nlohmann would write null silently.
+  if (!std::isfinite(value)) return Json(nullptr);
+  // The shortest text that reads back to this float, taken as a double, dumps as that same text.
+  return Json(std::stod(fmt::format("{}", value)));
+}
+
+Json ToJsonValue(const EventFieldValue& value) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, float>) {
+          return FloatToJson(v);
+        } else {
+          return Json(v);
+        }
+      },
+      value);
+}
+
+// ---- Event ----
+
+const EventFieldValue* Event::Find(std::string_view key) const {
+  for (const auto& [name, value] : fields_) {
+    if (name == key) return &value;
+  }
+  return nullptr;
+}
+
+std::optional<EventFieldValue> Event::GetField(std::string_view key) const {
+  if (const EventFieldValue* value = Find(key)) return *value;
+  return std::nullopt;
+}
+
+void Event::EditField(const std::string& key, EventFieldValue value) {
+  for (auto& [name, current] : fields_) {
+    if (name == key) {
+      current = std::move(value);
+      return;
+    }
+  }
+  throw std::invalid_argument("Can't edit non-existent field " + key);
+}
+
+std::string Event::EscapeQuote(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"' && (i == 0 || text[i - 1] != '\\')) out += '\\';
+    out += text[i];
+  }
+  return out;
+}
+
+Json Event::ToJson() const {
+  Json object = Json::object();
+  for (const auto& [name, value] : fields_) object[name] = ToJsonValue(value);
+  return object;
+}
+
+Event Event::FromJson(const Json& object, std::vector<std::string>* skipped) {
+  Fields fields;
+  if (!object.is_object()) return Event(std::move(fields));
+  for (const auto& [name, value] : object.items()) {
+    if (value.is_string()) {
+      fields.emplace_back(name, value.get<std::string>());
+    } else if (value.is_boolean()) {
+      fields.emplace_back(name, value.get<bool>());
+    } else if (value.is_number_integer() &&
+               !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX)) {
+      fields.emplace_back(name, value.get<std::int64_t>());
+    } else if (value.is_number()) {
+      fields.emplace_back(name, static_cast<float>(value.get<double>()));
+    } else if (skipped != nullptr) {
+      skipped->push_back(name);
+    }
+  }
+  return Event(std::move(fields));
+}
+
+// ---- Builder ----
+
+Event::Builder::Builder(const char* eventType, const char* eventValue) {
+  Precondition::CheckNotNull(eventType, kShouldNotBeNull);
+  Precondition::CheckNotNull(eventValue, kShouldNotBeNull);
+  fields_.emplace_back("event_type", std::string(eventType));
+  fields_.emplace_back("value", std::string(eventValue));
+}
+
+Event::Builder::Builder(std::string eventType, std::string eventValue) {
+  fields_.emplace_back("event_type", std::move(eventType));
+  fields_.emplace_back("value", std::move(eventValue));
+}
+
+bool Event::Builder::Has(std::string_view fieldName) const {
+  for (const auto& field : fields_) {
+    if (field.first == fieldName) return true;
+  }
+  return false;
+}
+
+Event::Builder& Event::Builder::Put(const char* fieldName, EventFieldValue fieldValue) {
+  Precondition::CheckNotNull(fieldName, kShouldNotBeNull);
+  return Put(std::string(fieldName), std::move(fieldValue));
+}
+
+Event::Builder& Event::Builder::Put(const std::string& fieldName, EventFieldValue fieldValue) {
+  if (Has(fieldName)) throw std::invalid_argument("Key already put: " + fieldName);
+  fields_.emplace_back(fieldName, std::move(fieldValue));
+  return *this;
+}
+
+// ---- EventList ----
+
+std::string Event::EventList::ToJson() const {
+  Json array = Json::array();
+  for (const Event& event : events) array.push_back(event.ToJson());
+  Json envelope = Json::object();
+  envelope["events"] = std::move(array);
+  return envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<Event::EventList> Event::EventList::FromJson(std::string_view text, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<EventList> {
+    if (error != nullptr) *error = std::move(why);
+    return std::nullopt;
+  };
+  Json envelope;
+  try {
+    envelope = Json::parse(text);
+  } catch (const Json::exception& e) {
+    return fail(e.what());
+  }
+  if (!envelope.is_object()) return fail("not a JSON object");
+  auto it = envelope.find("events");
+  if (it == envelope.end() || !it->is_array()) return fail("no \"events\" array");
+  EventList list;
+  for (const Json& item : *it) {
+    if (!item.is_object()) continue;
+    list.events.push_back(Event::FromJson(item));
+  }
+  return list;
+}
+
+}  // namespace pellora

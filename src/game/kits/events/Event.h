@@ -1,0 +1,83 @@
+// One analytics record: an insertion-ordered map from field name to value (text, 32- or 64-bit integer,
+// 32-bit float, boolean), built with Event::Builder and sent in batches as Event::EventList, whose JSON
+// form {"events":[{...},...]} is used both on the wire and in the offline file.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace pellora {
+
+using EventFieldValue = std::variant<std::string, std::int32_t, std::int64_t, float, bool>;
+
+class Event {
+ public:
+  using Fields = std::vector<std::pair<std::string, EventFieldValue>>;
+
+  class Builder;
+  struct EventList;
+
+  const Fields& fields() const { return fields_; }
+  bool HasField(std::string_view key) const { return Find(key) != nullptr; }
+  // Nothing when the field is absent.
+  std::optional<EventFieldValue> GetField(std::string_view key) const;
+  // Replaces the value of an existing field; std::invalid_argument "Can't edit non-existent field " + key.
+  void EditField(const std::string& key, EventFieldValue value);
+
+  // A backslash before every double quote that does not already follow one.
+  static std::string EscapeQuote(std::string_view text);
+
+  // The field map as a JSON object, in field order. Floats are written in their shortest form.
+  nlohmann::ordered_json ToJson() const;
+  // Fields of an object read back (integers as 64-bit, other numbers as floats); members of other
+  // kinds are left out and named in `skipped`.
+  static Event FromJson(const nlohmann::ordered_json& object, std::vector<std::string>* skipped = nullptr);
+
+ private:
+  friend class Builder;
+  explicit Event(Fields fields) : fields_(std::move(fields)) {}
+  const EventFieldValue* Find(std::string_view key) const;
+
+  Fields fields_;
+};
+
+class Event::Builder {
+ public:
+  // Puts "event_type" and "value", in that order. A null text fails with "Should not be null".
+  Builder(const char* eventType, const char* eventValue);
+  Builder(std::string eventType, std::string eventValue);
+
+  // Adds one field; a name already present fails with std::invalid_argument "Key already put: " + name,
+  // a null name with "Should not be null".
+  Builder& Put(const char* fieldName, EventFieldValue fieldValue);
+  Builder& Put(const std::string& fieldName, EventFieldValue fieldValue);
+
+  bool Has(std::string_view fieldName) const;
+  // A copy of the map: later changes to the builder do not reach the event.
+  Event Build() const { return Event(fields_); }
+
+ private:
+  Fields fields_;
+};
+
+struct Event::EventList {
+  std::vector<Event> events;
+
+  // {"events":[...]}, compact; text that is not valid UTF-8 is replaced rather than refused.
+  std::string ToJson() const;
+  // Nothing (with the reason in `error`) when the text is not such an envelope.
+  static std::optional<EventList> FromJson(std::string_view text, std::string* error = nullptr);
+};
+
+// The JSON value of one field (floats in their shortest form: 0.1f is written 0.1).
+nlohmann::ordered_json ToJsonValue(const EventFieldValue& value);
+// A 32-bit float as the JSON number that reads back to the same float.
+nlohmann::ordered_json FloatToJson(float value);
+
+}  // namespace pellora

@@ -1,0 +1,269 @@
+#include "game/kits/events/EventSender.h"
+
+#include <algorithm>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AttributionSdk.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Reachability.h"
+#include "game/kits/base/Precondition.h"
+#include "game/kits/events/AdvertisingIdUtils.h"
+#include "game/kits/events/EventType.h"
+#include "game/kits/events/Query.h"
+
+namespace pellora {
+namespace {
+
+constexpr const char* kLocalEventIndex = "local_event_index";
+
+void MarkResent(Event& event) {
+  if (event.HasField(kLocalEventIndex)) event.EditField(kLocalEventIndex, std::int32_t{-1});
+}
+
+}  // namespace
+
+EventSender::EventSender(engine::Component* host, DeviceManager* deviceManager)
+    : host_(host), deviceManager_(deviceManager) {
+  Precondition::CheckNotNull("EventSender", host, deviceManager);
+  quitRelay_ = host_->gameObject().AddComponent<ApplicationQuitRelay>([this] { PersistWaitingEvents(); });
+}
+
+EventSender::~EventSender() {
+  *alive_ = false;
+  if (ApplicationQuitRelay* relay = quitRelay_.Get()) relay->onQuit = nullptr;
+  sendJob_.Stop();
+}
+
+void EventSender::CheckInitialized() const {
+  if (!initialized_) throw std::logic_error(NotInitializedMessage);
+}
+
+void EventSender::Initialize(std::shared_ptr<InstallationIdProvider> installationIdProvider, bool prod,
+                             bool wwConfig, std::string attributionKey, std::string eventUrl,
+                             std::string xAppKey, std::string iOSAppId) {
+  if (initialized_) throw std::logic_error(InitializedTwiceMessage);
+  Precondition::CheckNotNull(installationIdProvider);
+  installationIdProvider_ = std::move(installationIdProvider);
+  xAppKey_ = std::move(xAppKey);
+  iOSAppId_ = std::move(iOSAppId);
+  attributionKey_ = std::move(attributionKey);
+  eventUrl_ = std::move(eventUrl);
+  prod_ = prod;
+  wwConfig_ = wwConfig;
+
+  eventStorage_ = std::make_unique<EventStorage>();
+  persistedEvents_ = eventStorage_->GetSavedEvents();
+  pendingEvents_.clear();
+
+  StartAttributionSdk();
+
+  if (!prod_) engine::Log::Info("Game Event Sender URL: " + eventUrl_);
+  initialized_ = true;
+  SendAdvertisingId();
+}
+
+void EventSender::StartAttributionSdk() {
+  auto& sdk = host_->runtime().System<engine::platform::AttributionSdk>();
+  sdk.SetIsDebug(false);
+  if (!wwConfig_) sdk.UseChinaHost();
+  if (engine::platform::Application::Identifier().empty()) {
+    throw std::invalid_argument("Attribution SDK: the application identifier is missing");
+  }
+  if (attributionKey_.empty()) {
+    // A deployment without the key still sends its events, only without attribution. The message names
+    // the key, never its value.
+    engine::Log::Error("[EventSender] The attribution key is missing; the attribution SDK is not started");
+    return;
+  }
+  sdk.InitSdk(attributionKey_, std::string());
+  sdk.SetCustomerUserId(installationIdProvider_->GetInstallationId());
+  sdk.StartSdk();
+}
+
+void EventSender::SendAdvertisingId() {
+  std::weak_ptr<bool> token = alive_;
+  host_->runtime().System<AdvertisingIdUtils>().GetAsyncAdvertisingId(
+      [this, token](const std::optional<std::string>& identifier) {
+        auto live = token.lock();
+        if (!live || !*live) return;
+        // Without an identifier (ad tracking limited) there is nothing to report.
+        if (!identifier) return;
+        try {
+          SendEvent(EventTypeExtensions::StringValue(EventType::AdvertisingId), *identifier);
+        } catch (const std::exception& e) {
+          // An interceptor refused the event; the platform's callback must not carry the error away.
+          engine::Log::Error(std::string("[EventSender] The advertising id event was refused: ") + e.what());
+        }
+      });
+}
+
+void EventSender::EnableTrackingTransparency(bool enabled,
+                                             std::function<void(AuthorizationStatus)> attChoiceCallback) {
+  engine::Log::Warning(enabled ? "ATT is currently only supported on iOs"
+                               : "App Tracking Transparency isn't desired, make sure this is normal");
+  if (attChoiceCallback) attChoiceCallback(AuthorizationStatus::NOT_DETERMINED);
+}
+
+void EventSender::SendEvent(const std::string& eventType, const std::string& value) {
+  CheckInitialized();
+  Send(Event::Builder(eventType, value));
+}
+
+void EventSender::SendActivityReportEvent(const std::string& eventType, const std::string& eventValue) {
+  CheckInitialized();
+  nlohmann::ordered_json report = nlohmann::ordered_json::object();
+  report["activity_report_kind"] = eventType;
+  report["activity_report_content"] = eventValue;
+  Send(Event::Builder("activity_report",
+                      report.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+}
+
+void EventSender::SendEvent(Event::Builder eventBuilder) {
+  CheckInitialized();
+  Send(std::move(eventBuilder));
+}
+
+void EventSender::AddInterceptor(std::shared_ptr<EventInterceptor> interceptor) {
+  CheckInitialized();
+  Precondition::CheckNotNull(interceptor);
+  if (std::find(interceptors_.begin(), interceptors_.end(), interceptor) == interceptors_.end()) {
+    interceptors_.push_back(std::move(interceptor));
+  }
+}
+
+void EventSender::Send(Event::Builder builder) {
+  const bool online = engine::platform::Reachability::IsInternetReachable();
+  builder.Put("installation_id", installationIdProvider_->GetInstallationId());
+  builder.Put("local_ts_millis", engine::platform::Clock::UnixMillisNow());
+  builder.Put("online", online);
+  builder.Put("vendor_id", VendorId);
+  builder.Put("apps_flyer_id",
+              host_->runtime().System<engine::platform::AttributionSdk>().GetAttributionId());
+  builder.Put("os_version", deviceManager_->GetDeviceVersion());
+  builder.Put(kLocalEventIndex, sessionEventIndex_++);
+  for (const auto& interceptor : interceptors_) interceptor->Intercept(builder);
+  Event event = builder.Build();
+  if (online) {
+    pendingEvents_.push_back(std::move(event));
+    ScheduleSendJob();
+  } else {
+    PersistEvent(std::move(event));
+  }
+}
+
+void EventSender::PersistEvent(Event event) {
+  while (persistedEvents_.size() >= EventStorage::MaxEvents) persistedEvents_.erase(persistedEvents_.begin());
+  persistedEvents_.push_back(std::move(event));
+  WriteOfflineFile();
+}
+
+void EventSender::WriteOfflineFile() {
+  if (fileEventsInFlight_.empty()) {
+    if (persistedEvents_.empty()) {
+      eventStorage_->ClearSavedEvents();
+    } else {
+      eventStorage_->SaveEvents(persistedEvents_);
+    }
+    return;
+  }
+  std::vector<Event> all;
+  for (const auto& [id, events] : fileEventsInFlight_) all.insert(all.end(), events.begin(), events.end());
+  all.insert(all.end(), persistedEvents_.begin(), persistedEvents_.end());
+  if (all.size() > EventStorage::MaxEvents) {
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() - EventStorage::MaxEvents));
+  }
+  eventStorage_->SaveEvents(all);
+}
+
+void EventSender::PersistResentEvents(std::vector<Event> older, std::vector<Event> newer) {
+  if (older.empty() && newer.empty()) return;
+  std::vector<Event> list = std::move(older);
+  for (Event& event : list) MarkResent(event);
+  std::move(persistedEvents_.begin(), persistedEvents_.end(), std::back_inserter(list));
+  for (Event& event : newer) {
+    MarkResent(event);
+    list.push_back(std::move(event));
+  }
+  if (list.size() > EventStorage::MaxEvents) {
+    list.erase(list.begin(),
+               list.begin() + static_cast<std::ptrdiff_t>(list.size() - EventStorage::MaxEvents));
+  }
+  persistedEvents_ = std::move(list);
+  WriteOfflineFile();
+}
+
+void EventSender::ScheduleSendJob() {
+  sendJob_.Stop();
+  sendJob_ = host_->StartSequence(SendJob(this));
+}
+
+engine::Sequence EventSender::SendJob(EventSender* self) {
+  // The sender stops this sequence when it goes away, so `self` is alive whenever it resumes.
+  co_await engine::Wait(SendDelay);
+  if (!engine::platform::Reachability::IsInternetReachable()) co_return;
+  self->SendBatch();
+}
+
+void EventSender::SendBatch() {
+  std::vector<Event> batch;
+  const std::uint64_t batchId = nextBatchId_++;
+  if (!persistedEvents_.empty()) {
+    for (Event& event : persistedEvents_) MarkResent(event);
+    batch = std::move(persistedEvents_);
+    persistedEvents_.clear();
+    // The file keeps them until the collector has answered.
+    fileEventsInFlight_.emplace(batchId, batch);
+  }
+  std::move(pendingEvents_.begin(), pendingEvents_.end(), std::back_inserter(batch));
+  pendingEvents_.clear();
+  if (batch.empty()) return;
+
+  Event::EventList list;
+  list.events = batch;
+  batchesInFlight_.emplace(batchId, std::move(batch));
+  std::weak_ptr<bool> token = alive_;
+  Query::Callback onAnswer = [this, token, batchId](const QueryResult& result) {
+    auto live = token.lock();
+    if (live && *live) OnBatchAnswered(batchId, result);
+  };
+  host_->StartSequence(Query::POST(eventUrl_, list.ToJson(), xAppKey_, std::move(onAnswer)));
+}
+
+void EventSender::OnBatchAnswered(std::uint64_t batchId, const QueryResult& result) {
+  auto it = batchesInFlight_.find(batchId);
+  if (it == batchesInFlight_.end()) return;  // saved on quit already
+  std::vector<Event> batch = std::move(it->second);
+  batchesInFlight_.erase(it);
+  const bool carriedFileEvents = fileEventsInFlight_.erase(batchId) > 0;
+  if (result.IsSuccess) {
+    if (carriedFileEvents) WriteOfflineFile();  // the delivered events leave the file
+    return;
+  }
+  engine::Log::Warning("[EventSender] Sending " + std::to_string(batch.size()) +
+                       " events failed; they wait in the offline file: " + result.ErrorString);
+  PersistResentEvents(std::move(batch), {});
+}
+
+void EventSender::PersistWaitingEvents() {
+  if (!initialized_) return;
+  sendJob_.Stop();
+  // Unanswered batches are older than anything in the file; the events queued in memory are newer.
+  std::vector<Event> unanswered;
+  for (auto& [id, batch] : batchesInFlight_)
+    std::move(batch.begin(), batch.end(), std::back_inserter(unanswered));
+  batchesInFlight_.clear();
+  fileEventsInFlight_.clear();
+  std::vector<Event> pending = std::move(pendingEvents_);
+  pendingEvents_.clear();
+  PersistResentEvents(std::move(unanswered), std::move(pending));
+}
+
+}  // namespace pellora

@@ -1,0 +1,33 @@
+// The offline event file: events that could not be sent wait in "event-storage-path-5.dat" in the
+// persistent data folder, as the batch envelope JSON, until a later batch takes them. The file is
+// replaced through a temporary file and a rename, so a crash while saving keeps the previous list.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "game/kits/events/Event.h"
+
+namespace pellora {
+
+class EventStorage {
+ public:
+  static constexpr const char* FileName = "/event-storage-path-5.dat";
+  static constexpr std::size_t MaxEvents = 300;
+
+  EventStorage();
+
+  // The events of the file; empty when there is none. A file that does not parse is logged and removed.
+  std::vector<Event> GetSavedEvents();
+  // Replaces the file by the given list; false (logged) when it could not be written.
+  bool SaveEvents(const std::vector<Event>& events);
+  void ClearSavedEvents();
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace pellora

@@ -1,0 +1,176 @@
+#include "game/kits/events/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "game/kits/events/AppTrackingTransparency.h"
+#include "game/kits/events/ConfigEventInterceptor.h"
+#include "game/kits/events/EventType.h"
+#include "game/kits/events/StoreDistributionEventColumnAdditionalDataProvider.h"
+
+using namespace pellora;
+
+namespace {
+
+std::string MessageOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+}  // namespace
+
+TEST(EventBuilder, TypeAndValueComeFirstAndFieldsKeepTheirOrder) {
+  Event::Builder builder("tool_upgraded", "{\"upgrade_level\":2}");
+  builder.Put("zeta", 1).Put("alpha", std::int64_t{1700000000250}).Put("online", true).Put("ratio", 0.1f);
+  Event event = builder.Build();
+  EXPECT_EQ(event.ToJson().dump(),
+            R"({"event_type":"tool_upgraded","value":"{\"upgrade_level\":2}","zeta":1,"alpha":1700000000250,)"
+            R"("online":true,"ratio":0.1})");
+
+  // The event is a copy: the builder may go on.
+  builder.Put("later", "x");
+  EXPECT_FALSE(event.HasField("later"));
+}
+
+TEST(EventBuilder, RefusesNullsAndRepeatedFields) {
+  Event::Builder builder("a", "b");
+  builder.Put("f", 1);
+  EXPECT_EQ(MessageOf([&] { builder.Put("f", 2); }), "Key already put: f");
+  EXPECT_EQ(MessageOf([&] { builder.Put("value", "x"); }), "Key already put: value");
+  EXPECT_EQ(MessageOf([&] { builder.Put(static_cast<const char*>(nullptr), 2); }), "Should not be null");
+  EXPECT_EQ(MessageOf([] { Event::Builder(static_cast<const char*>(nullptr), "v"); }), "Should not be null");
+  EXPECT_EQ(MessageOf([] { Event::Builder("t", static_cast<const char*>(nullptr)); }), "Should not be null");
+}
+
+TEST(Event, EditFieldReplacesOnlyExistingFields) {
+  Event event = Event::Builder("a", "b").Put("local_event_index", 4).Build();
+  event.EditField("local_event_index", -1);
+  EXPECT_EQ(std::get<std::int32_t>(*event.GetField("local_event_index")), -1);
+  EXPECT_EQ(MessageOf([&] { event.EditField("missing", 1); }), "Can't edit non-existent field missing");
+}
+
+TEST(Event, EscapeQuoteSkipsQuotesAlreadyEscaped) {
+  EXPECT_EQ(Event::EscapeQuote(R"(say "hi")"), R"(say \"hi\")");
+  EXPECT_EQ(Event::EscapeQuote(R"(already \"done\")"), R"(already \"done\")");
+  EXPECT_EQ(Event::EscapeQuote(R"("x)"), R"(\"x)");
+  EXPECT_EQ(Event::EscapeQuote(""), "");
+}
+
+TEST(EventList, RoundTripsThroughItsJsonFormIncludingNonAscii) {
+  Event::EventList list;
+  list.events.push_back(
+      Event::Builder("étape", "Ünïcødé ✓ 日本").Put("n", std::int64_t{-5}).Put("f", 2.5f).Build());
+  list.events.push_back(Event::Builder("b", "").Put("flag", false).Build());
+  const std::string json = list.ToJson();
+  EXPECT_EQ(json.rfind(R"({"events":[{"event_type":"étape",)", 0), 0u) << json;
+
+  std::optional<Event::EventList> back = Event::EventList::FromJson(json);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->events.size(), 2u);
+  EXPECT_EQ(back->ToJson(), json);
+  EXPECT_EQ(std::get<std::string>(*back->events[0].GetField("value")), "Ünïcødé ✓ 日本");
+}
+
+TEST(EventList, MalformedTextIsRefusedWithAReason) {
+  for (const char* text :
+       {"", "not json", "[]", R"({"events":5})", R"({"other":[]})", "{\"events\":[{\"a\":\xff}]}"}) {
+    std::string error;
+    EXPECT_FALSE(Event::EventList::FromJson(text, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST(EventList, InvalidUtf8IsReplacedRatherThanThrown) {
+  Event::EventList list;
+  list.events.push_back(Event::Builder("t", std::string("bad \xff byte")).Build());
+  std::string json;
+  EXPECT_NO_THROW(json = list.ToJson());
+  EXPECT_TRUE(Event::EventList::FromJson(json));
+}
+
+TEST(EventType, WireNames) {
+  EXPECT_EQ(EventTypeExtensions::StringValue(EventType::AdvertisingId), "advertising_id");
+  EXPECT_EQ(EventTypeExtensions::StringValue(EventType::ILRDImpressionData), "adilrd_impression_data");
+  EXPECT_EQ(EventTypeExtensions::StringValue(EventType::GameReport), "game_report");
+  EXPECT_EQ(MessageOf([] { EventTypeExtensions::StringValue(static_cast<EventType>(99)); }),
+            "Unknown EventType");
+}
+
+TEST(AppTrackingTransparency, AndroidAnswersNotDetermined) {
+  EXPECT_EQ(AppTrackingTransparency::GetAuthorizationStatus(), AuthorizationStatus::NOT_DETERMINED);
+  EXPECT_FALSE(AppTrackingTransparency::IsOsVersionAtLeast14_5());
+  EXPECT_EQ(ToReportName(AuthorizationStatus::NOT_DETERMINED), "not_determined");
+  EXPECT_EQ(ToReportName(AuthorizationStatus::AUTHORIZED), "authorized");
+  EXPECT_EQ(MessageOf([] { ToReportName(static_cast<AuthorizationStatus>(7)); }), "Unknown ATT status 7");
+}
+
+namespace {
+
+struct FixedProvider : EventColumnAdditionalDataProvider {
+  std::vector<ConfigMap> maps;
+  std::vector<ConfigMap> GetAppConfigs() override { return maps; }
+};
+
+struct FixedMarket : MarketDistributionProvider {
+  StoreDistribution store = StoreDistribution::Google;
+  StoreDistribution GetStoreDistribution() override { return store; }
+  CountryDistribution GetCountryDistribution() override { return CountryDistribution::WorldWide; }
+};
+
+std::string ConfigsOf(ConfigEventInterceptor& interceptor) {
+  Event::Builder builder("t", "v");
+  interceptor.Intercept(builder);
+  return std::get<std::string>(*builder.Build().GetField("configs"));
+}
+
+}  // namespace
+
+TEST(ConfigEventInterceptor, PutsTheMapsOfEveryProviderInOrder) {
+  FixedMarket market;
+  market.store = StoreDistribution::Apple;
+  auto store = std::make_shared<StoreDistributionEventColumnAdditionalDataProvider>(&market);
+  auto extra = std::make_shared<FixedProvider>();
+  extra->maps = {{}, {{"key", "ab_test"}, {"value", "b"}}};
+  ConfigEventInterceptor interceptor;
+  interceptor.AddConfigProvider(store);
+  interceptor.AddConfigProvider(extra);
+  EXPECT_EQ(ConfigsOf(interceptor),
+            R"([{"key":"store_distribution","value":"apple"},{"key":"mobile_services","value":"apple"},)"
+            R"({"key":"ab_test","value":"b"}])");
+}
+
+TEST(ConfigEventInterceptor, MalformedMapsAreRefused) {
+  struct Case {
+    std::vector<ConfigMap> maps;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{{{"value", "b"}}}, R"(Config should contains "key". {"value" : "b"})"},
+      {{{{"key", "a"}, {"other", "c"}}}, R"(Config should contains "value". {"key" : "a", "other" : "c"})"},
+      {{{{"key", "a"}, {"value", "1"}}, {{"key", "a"}, {"value", "2"}}}, "Config with key a duplicated"},
+  };
+  for (const Case& c : cases) {
+    auto provider = std::make_shared<FixedProvider>();
+    provider->maps = c.maps;
+    ConfigEventInterceptor interceptor;
+    interceptor.AddConfigProvider(provider);
+    EXPECT_EQ(MessageOf([&] { ConfigsOf(interceptor); }), c.message);
+  }
+  EXPECT_EQ(ConfigEventInterceptor::MapText({}), "{}");
+}
+
+TEST(StoreDistributionProvider, RefusesANullProviderAndUnknownStores) {
+  EXPECT_THROW(StoreDistributionEventColumnAdditionalDataProvider(nullptr), std::invalid_argument);
+  FixedMarket market;
+  market.store = static_cast<StoreDistribution>(5);
+  StoreDistributionEventColumnAdditionalDataProvider provider(&market);
+  EXPECT_THROW(provider.GetAppConfigs(), std::out_of_range);
+  market.store = StoreDistribution::Google;
+  EXPECT_EQ(provider.GetAppConfigs()[1][1].second, "google");
+}

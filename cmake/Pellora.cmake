@@ -4,7 +4,11 @@
 function(pellora_compile_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Woverloaded-virtual
-                                           -Wnull-dereference -Wimplicit-fallthrough)
+                                           -Wimplicit-fallthrough)
+  # g++ 12 reports false positives for these once it inlines deeply (-O2/-O3: std::string copies,
+  # nlohmann::json, replaced operator new); they are checked in the debug build only.
+  target_compile_options(${target} PRIVATE $<IF:$<CONFIG:Debug>,-Wnull-dereference,-Wno-restrict
+                                           -Wno-mismatched-new-delete>)
   if(PELLORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -2,37 +2,159 @@
 
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/di/Container.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "game/app/GameContent.h"
+#include "game/app/GameInstaller.h"
+#include "game/app/ProjectInstaller.h"
+#include "game/kits/events/MarketDistributionBehaviour.h"
+#include "game/save/CurrencyManager.h"
+#include "game/save/CurrencySOImpl.h"
+#include "game/world/EDirectionHexa.h"
+#include "game/world/MapManager.h"
 
 namespace pellora::app {
 
 namespace {
+
 // Counts the runs made on a data folder, so that a run shows which saves it continues.
 constexpr const char* kRunsKey = "Headless_Runs";
+constexpr const char* kGameSceneTemplate = "GameScene";
+
+// The test hook of --unlock-tiles: opens locked tiles next to open ones through the same activation as
+// a paid zone (in play: biome, analytics, feedbacks). Returns how many were opened.
+int UnlockTiles(MapManager& mapManager, int count) {
+  Map* map = mapManager.CurrentMap();
+  if (map == nullptr) return 0;
+  int opened = 0;
+  while (opened < count) {
+    Tile* next = nullptr;
+    for (Tile* tile : map->RegisteredTiles()) {
+      if (!tile->IsUnlocked()) continue;
+      for (int d = 0; d < 6 && next == nullptr; ++d) {
+        for (Tile* neighbour : mapManager.GetNextTiles(*tile, static_cast<EDirectionHexa>(d))) {
+          if (!neighbour->IsUnlocked()) {
+            next = neighbour;
+            break;
+          }
+        }
+      }
+      if (next != nullptr) break;
+    }
+    if (next == nullptr) break;
+    next->Activate(false);
+    ++opened;
+  }
+  return opened;
+}
+
+struct WorldSummary {
+  int world = -1;
+  int tilesTotal = 0;
+  int tilesUnlocked = 0;
+  std::vector<std::string> biomesReached;
+  std::vector<std::pair<std::string, float>> currencies;
+};
+
+WorldSummary Summarise(const MapManager& mapManager, const CurrencyManager& currencyManager) {
+  WorldSummary summary;
+  summary.world = mapManager.GetCurrentWorldID();
+  if (const Map* map = mapManager.CurrentMap()) {
+    for (const Tile* tile : map->RegisteredTiles()) {
+      ++summary.tilesTotal;
+      if (tile->IsUnlocked()) ++summary.tilesUnlocked;
+    }
+  }
+  for (BiomeType biome : mapManager.BiomeTypesOrderedByUnlock())
+    summary.biomesReached.push_back(BiomeTypeName(biome));
+  for (const CurrencySOImpl* currency : currencyManager.Currencies()) {
+    summary.currencies.emplace_back(currency->CurrencyName(), currency->Value());
+  }
+  return summary;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
 
+  // The content, then the two scopes, then the scenes: torn down in the reverse order, so that every
+  // component is gone before the services it was given, and every service before the assets.
+  engine::content::TypeRegistry registry;
+  GameContent::Register(registry);
+  engine::content::ContentDatabase content(registry);
+  const std::string contentDir = options.contentDir.empty() ? PELLORA_CONTENT_DIR : options.contentDir;
+  std::string error;
+  if (!GameContent::Load(content, contentDir, &error)) {
+    std::cerr << "pellora: cannot load the content: " << error << "\n";
+    return 1;
+  }
+  const engine::ObjectTemplate* gameSceneTemplate = content.FindTemplate(kGameSceneTemplate);
+  if (gameSceneTemplate == nullptr) {
+    std::cerr << "pellora: the content in " << contentDir << " has no " << kGameSceneTemplate
+              << " template\n";
+    return 1;
+  }
+
+  engine::di::Container projectContainer;
+  engine::di::Container gameContainer(&projectContainer);
   engine::Runtime runtime;
-  engine::Scene& scene = runtime.CreateScene("Loading", 0);
-  (void)scene;
 
   const int runs = engine::platform::Preferences::GetInt(kRunsKey, 0) + 1;
   engine::platform::Preferences::SetInt(kRunsKey, runs);
 
+  MapManager* mapManager = nullptr;
+  CurrencyManager* currencyManager = nullptr;
+  try {
+    engine::Scene& loading = runtime.CreateScene("Loading", 0);
+    engine::GameObject* projectContext = loading.CreateGameObject("ProjectContext");
+    auto* projectInstaller = projectContext->AddComponent<ProjectInstaller>();
+    projectInstaller->marketDistributionBehaviour =
+        projectContext->AddComponent<MarketDistributionBehaviour>();
+    projectInstaller->InstallBindings(projectContainer);
+
+    engine::Scene& game = runtime.CreateScene("Game", 1);
+    engine::GameObject* sceneRoot =
+        game.Instantiate(*gameSceneTemplate, nullptr, [&](engine::GameObject& root) {
+          auto* installer = root.GetComponentInChildren<GameInstaller>(true);
+          if (installer == nullptr) throw engine::di::CompositionError("the game scene has no GameInstaller");
+          installer->InstallBindings(gameContainer);
+          gameContainer.InjectGameObject(root);
+        });
+    if (sceneRoot == nullptr) {
+      std::cerr << "pellora: the game scene could not be built\n";
+      return 1;
+    }
+    mapManager = &gameContainer.Resolve<MapManager>();
+    currencyManager = &gameContainer.Resolve<CurrencyManager>();
+  } catch (const engine::di::CompositionError& e) {
+    std::cerr << "pellora: " << e.what() << "\n";
+    return 1;
+  }
+
   const double frameDuration = runtime.FrameDuration();
   const auto frames = static_cast<long long>(std::llround(options.seconds / frameDuration));
-  for (long long i = 0; i < frames; ++i) runtime.Frame(frameDuration);
+  int unlockedByHook = 0;
+  for (long long i = 0; i < frames; ++i) {
+    runtime.Frame(frameDuration);
+    if (i == 0) {
+      // The launcher has laid out the current world in this first frame.
+      if (options.world) mapManager->LoadWorld(*options.world);
+      unlockedByHook = UnlockTiles(*mapManager, options.unlockTiles);
+    }
+  }
 
+  const WorldSummary world = Summarise(*mapManager, *currencyManager);
   runtime.Quit();
   engine::platform::Preferences::Save();
   const double wall = std::chrono::duration<double>(Clock::now() - started).count();
@@ -47,10 +169,20 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["framesPerWallSecond"] = wall > 0 ? static_cast<double>(engine::Time::FrameCount()) / wall : 0.0;
     summary["dataDir"] = engine::platform::DataFolder::PersistentDataPath();
     summary["runs"] = runs;
+    summary["world"] = world.world;
+    summary["tilesTotal"] = world.tilesTotal;
+    summary["tilesUnlocked"] = world.tilesUnlocked;
+    summary["tilesUnlockedByHook"] = unlockedByHook;
+    summary["biomesReached"] = world.biomesReached;
+    nlohmann::ordered_json currencies = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : world.currencies) currencies[name] = value;
+    summary["currencies"] = currencies;
     out << summary.dump() << '\n';
   } else {
     out << "Pellora (headless): " << simulated << " s simulated in " << engine::Time::FrameCount()
         << " frames, " << wall << " s of wall time\n"
+        << "World " << world.world << ": " << world.tilesUnlocked << " of " << world.tilesTotal
+        << " tiles open\n"
         << "Data folder " << engine::platform::DataFolder::PersistentDataPath() << " (run " << runs << ")\n";
   }
   return 0;

@@ -1,17 +1,27 @@
 #include "Options.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 namespace pellora::app {
 
 const char* Usage() {
-  return "usage: pellora [--headless] [--seconds N] [--data-dir DIR] [--json] [--quiet]\n"
-         "  --headless      run without a window, as fast as possible\n"
-         "  --seconds N     simulated seconds to run (headless; default 60)\n"
-         "  --data-dir DIR  folder of the save files (default: the user's data folder)\n"
-         "  --json          print the summary as one JSON object\n"
-         "  --quiet         only errors on the console\n";
+  return "usage: pellora [--headless] [--seconds N] [--data-dir DIR] [--content DIR] [--world ID]\n"
+         "               [--unlock-tiles N] [--json] [--quiet]\n"
+         "  --headless        run without a window, as fast as possible\n"
+         "  --seconds N       simulated seconds to run (headless; default 60)\n"
+         "  --data-dir DIR    folder of the save files (default: the user's data folder)\n"
+         "  --content DIR     folder of the game's content (default: the content/ folder of the source\n"
+         "                    tree the program was built from)\n"
+         "  --world ID        play world ID instead of the saved current world (it becomes the current one)\n"
+         "  --unlock-tiles N  test hook: right after the world is laid out, open N locked tiles that border\n"
+         "                    open ones, as paying their zones would (with the in-play effects): each time\n"
+         "                    the first locked neighbour of the first open tile in map order; saved like "
+         "any\n"
+         "                    unlock\n"
+         "  --json            print the summary as one JSON object\n"
+         "  --quiet           only errors on the console\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -52,6 +62,29 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.dataDir = *v;
+    } else if (arg == "--content") {
+      const std::string* v = value("--content");
+      if (v == nullptr) return std::nullopt;
+      if (v->empty()) {
+        error = "--content needs a folder";
+        return std::nullopt;
+      }
+      options.contentDir = *v;
+    } else if (arg == "--world" || arg == "--unlock-tiles") {
+      const std::string* v = value(arg.c_str());
+      if (v == nullptr) return std::nullopt;
+      char* end = nullptr;
+      errno = 0;
+      const long number = std::strtol(v->c_str(), &end, 10);
+      if (end == v->c_str() || *end != '\0' || errno != 0 || number < 0 || number > 1000000) {
+        error = arg + " takes a whole number from 0 to 1000000, not '" + *v + "'";
+        return std::nullopt;
+      }
+      if (arg == "--world") {
+        options.world = static_cast<int>(number);
+      } else {
+        options.unlockTiles = static_cast<int>(number);
+      }
     } else {
       error = "unknown argument '" + arg + "'";
       return std::nullopt;

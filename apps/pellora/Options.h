@@ -14,6 +14,12 @@ struct Options {
   double seconds = 60;
   bool secondsGiven = false;
   std::string dataDir;
+  // The content folder; empty: the content folder of the source tree the program was built from.
+  std::string contentDir;
+  // Another world than the saved current one, loaded after the launch.
+  std::optional<int> world;
+  // Test hook: after the launch, open this many locked tiles next to open ones as play would.
+  int unlockTiles = 0;
   bool help = false;
 };
 

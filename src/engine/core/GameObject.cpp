@@ -44,15 +44,27 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-  bool now = parentActive && activeSelf_ && !destroyed_;
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
-  if (now) {
-    BecameActive();
-  } else {
-    BecameInactive();
+  // The whole subtree changes state first, then its components are told, parents before children: an
+  // Awake or OnEnable that looks at its children sees them as they now are.
+  std::vector<Ref<GameObject>> changed;
+  CollectActivityChanges(parentActive, changed);
+  for (const Ref<GameObject>& ref : changed) {
+    GameObject* object = ref.Get();
+    if (object == nullptr) continue;
+    if (object->activeInHierarchy_) {
+      object->BecameActive();
+    } else {
+      object->BecameInactive();
+    }
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::CollectActivityChanges(bool parentActive, std::vector<Ref<GameObject>>& changed) {
+  bool now = parentActive && activeSelf_ && !destroyed_;
+  if (now == activeInHierarchy_) return;  // nothing below changes either
+  activeInHierarchy_ = now;
+  changed.emplace_back(this);
+  for (const auto& child : children_) child->CollectActivityChanges(now, changed);
 }
 
 void GameObject::BecameActive() {

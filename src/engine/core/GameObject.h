@@ -15,6 +15,17 @@
 namespace engine {
 
 class Scene;
+class GameObject;
+
+// Told when an object's world pose (also through an ancestor) or its layer changes. Engine systems that
+// cache per-object data (the physics world's collider bounds) watch instead of polling every object.
+class ObjectChangeWatcher {
+ public:
+  virtual void OnObjectChanged(GameObject& object) = 0;
+
+ protected:
+  ~ObjectChangeWatcher() = default;
+};
 
 class GameObject : public Object {
  public:
@@ -27,7 +38,14 @@ class GameObject : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    NotifyChanged();
+  }
+
+  void AddChangeWatcher(ObjectChangeWatcher* watcher) { watchers_.push_back(watcher); }
+  void RemoveChangeWatcher(ObjectChangeWatcher* watcher) { std::erase(watchers_, watcher); }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -104,8 +122,13 @@ class GameObject : public Object {
   friend class Scene;
   friend class Runtime;
   friend class Component;
+  friend class Transform;
 
+  void NotifyChanged() {
+    for (std::size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnObjectChanged(*this);
+  }
   void UpdateActiveInHierarchy(bool parentActive);
+  void CollectActivityChanges(bool parentActive, std::vector<Ref<GameObject>>& changed);
   void BecameActive();
   void BecameInactive();
   void RunDestroyCallbacks();
@@ -124,6 +147,7 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<ObjectChangeWatcher*> watchers_;
 };
 
 template <class T>

@@ -185,6 +185,7 @@ std::uint64_t Transform::changeCount() const {
 void Transform::MarkDirty() {
   dirty_ = true;
   ++changeCount_;
+  owner_.NotifyChanged();
   for (const auto& child : owner_.children()) child->transform().MarkDirty();
 }
 

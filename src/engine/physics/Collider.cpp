@@ -58,6 +58,10 @@ bool Collider::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayc
   return true;
 }
 
+void Collider::OnObjectChanged(GameObject& /*object*/) {
+  if (world_ != nullptr) world_->MarkMoved(*this);
+}
+
 void Collider::OnEnable() {
   runtime().System<PhysicsWorld>().AddCollider(*this);
 }

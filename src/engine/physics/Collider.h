@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Shape.h"
@@ -20,8 +21,9 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, public ObjectChangeWatcher {
  public:
+  void OnObjectChanged(GameObject& object) override;
   // A trigger reports OnTriggerEnter/Exit instead of stopping bodies.
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);

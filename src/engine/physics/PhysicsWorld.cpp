@@ -92,6 +92,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   watch_.push_back({&collider.gameObject(), 0, 0, id});
   collider.world_ = this;
   collider.proxy_ = static_cast<int>(id);
+  collider.gameObject().AddChangeWatcher(&collider);
   collider.body_ = p.body;
   if (p.body != nullptr) p.body->proxies_.push_back(static_cast<int>(id));
 
@@ -135,6 +136,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   std::erase_if(sweptContacts_, [&](const ContactPair& pair) { return involves(pair.key); });
 
   broad_.Remove(id);
+  collider.gameObject().RemoveChangeWatcher(&collider);
   Proxy& p = proxies_[id];
   const Watch last = watch_.back();
   watch_[static_cast<std::size_t>(p.watch)] = last;
@@ -170,6 +172,7 @@ void PhysicsWorld::RefreshCollider(Collider& collider) {
 
 void PhysicsWorld::RefreshProxy(std::uint32_t id) {
   Proxy& p = proxies_[id];
+  p.moved = false;
   Collider& c = *p.collider;
   p.shape = c.ComputeWorldShape();
   p.bounds = phys::ShapeBounds(p.shape);
@@ -338,13 +341,24 @@ int PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
 // ---- The step
 // ----------------------------------------------------------------------------------------------
 
+void PhysicsWorld::MarkMoved(Collider& collider) {
+  if (collider.world_ != this || collider.proxy_ < 0) return;
+  const auto id = static_cast<std::uint32_t>(collider.proxy_);
+  Proxy& p = proxies_[id];
+  if (p.moved) return;
+  p.moved = true;
+  moved_.push_back(id);
+}
+
 void PhysicsWorld::SyncTransforms() {
-  for (std::size_t i = 0; i < watch_.size(); ++i) {
-    const Watch& w = watch_[i];
-    if (w.object->transform().changeCount() != w.seenChange || w.object->layer() != w.layer) {
-      RefreshProxy(w.proxy);
-    }
+  // Only what its objects reported as moved: the still world costs nothing per step.
+  for (std::size_t i = 0; i < moved_.size(); ++i) {
+    const std::uint32_t id = moved_[i];
+    Proxy& p = proxies_[id];
+    if (!p.moved || p.collider == nullptr) continue;
+    RefreshProxy(id);
   }
+  moved_.clear();
 }
 
 void PhysicsWorld::Simulate(float dt) {

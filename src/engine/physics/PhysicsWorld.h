@@ -98,6 +98,8 @@ class PhysicsWorld {
  private:
   friend class Collider;
   friend class Rigidbody;
+  // A collider's object moved or changed layer: refresh its proxy at the next sync.
+  void MarkMoved(Collider& collider);
 
   struct Proxy {
     Collider* collider = nullptr;  // none for a free slot
@@ -107,6 +109,7 @@ class PhysicsWorld {
     int layer = 0;
     int watch = -1;  // index in watch_
     bool trigger = false;
+    bool moved = false;  // on moved_, refreshed at the next sync
   };
   // What the pose poll reads each step, packed apart from the proxies.
   struct Watch {
@@ -182,6 +185,7 @@ class PhysicsWorld {
   std::vector<Proxy> proxies_;
   std::vector<std::uint32_t> freeProxies_;
   std::vector<Watch> watch_;
+  std::vector<std::uint32_t> moved_;  // proxies whose object moved or changed layer since the last sync
   std::vector<Rigidbody*> bodies_;
   phys::BroadPhase broad_;
 

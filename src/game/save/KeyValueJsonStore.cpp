@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -50,16 +51,6 @@ float NarrowToFloat(double value) {
   if (value >= kBoundary) return std::numeric_limits<float>::infinity();
   if (value <= -kBoundary) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(value);
-}
-
-// Empty when `text` can be written as a JSON string, otherwise the writer's complaint.
-std::optional<std::string> JsonStringProblem(const std::string& text) {
-  try {
-    (void)Json(text).dump();
-    return std::nullopt;
-  } catch (const Json::exception& e) {
-    return std::string(e.what());
-  }
 }
 
 }  // namespace
@@ -253,6 +244,95 @@ void KeyValueJsonStore::SetFloat(const std::string& key, float value) {
 
 // ---- file ----
 
+namespace {
+
+// Reads the members of the top-level object in file order, straight into the store's values. Parsing into
+// an ordered JSON object instead searches every key among those before it (quadratic: 75 ms for the
+// 5,000 tile keys of a large world). A later duplicate key replaces the value in place, as the document
+// parser does. Members that are arrays or objects are remembered with their type, to be reported.
+class TopLevelMembers {
+ public:
+  struct Member {
+    std::string key;
+    std::optional<StoreValue> value;  // none: an array or an object
+    const char* type = "";
+  };
+
+  std::vector<Member> members;
+  const char* rootType = nullptr;  // set once the root is known
+  std::string error;
+
+  bool null() { return Scalar(StoreValue(std::in_place_index<kString>, std::nullopt), "null"); }
+  bool boolean(bool v) { return Scalar(StoreValue(std::in_place_index<kBool>, v), "boolean"); }
+  bool number_integer(std::int64_t v) { return Scalar(StoreValue(std::in_place_index<kInt64>, v), "number"); }
+  bool number_unsigned(std::uint64_t v) {
+    if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return Scalar(StoreValue(std::in_place_index<kInt64>, static_cast<std::int64_t>(v)), "number");
+    }
+    return Scalar(StoreValue(std::in_place_index<kDouble>, static_cast<double>(v)),
+                  "number");  // beyond int64
+  }
+  bool number_float(double v, const std::string&) {
+    return Scalar(StoreValue(std::in_place_index<kDouble>, v), "number");
+  }
+  bool string(std::string& v) {
+    return Scalar(StoreValue(std::in_place_index<kString>, std::move(v)), "string");
+  }
+  bool binary(Json::binary_t&) {
+    return Scalar(StoreValue(std::in_place_index<kString>, std::nullopt), "binary");
+  }
+  bool start_object(std::size_t) { return Open("object"); }
+  bool start_array(std::size_t) { return Open("array"); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(std::string& k) {
+    if (depth_ == 1) key_ = std::move(k);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    error = e.what();
+    return false;
+  }
+
+ private:
+  bool Scalar(StoreValue value, const char* type) {
+    if (depth_ == 0) {
+      rootType = type;
+    } else if (depth_ == 1) {
+      Put(std::optional<StoreValue>(std::move(value)), type);
+    }
+    return true;
+  }
+  bool Open(const char* type) {
+    if (depth_ == 0) {
+      rootType = type;
+    } else if (depth_ == 1) {
+      Put(std::nullopt, type);
+    }
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+  void Put(std::optional<StoreValue> value, const char* type) {
+    auto [it, inserted] = index_.try_emplace(key_, members.size());
+    if (inserted) {
+      members.push_back({key_, std::move(value), type});
+    } else {
+      members[it->second].value = std::move(value);
+      members[it->second].type = type;
+    }
+  }
+
+  int depth_ = 0;
+  std::string key_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+}  // namespace
+
 void KeyValueJsonStore::ReadFile() {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;
@@ -262,63 +342,45 @@ void KeyValueJsonStore::ReadFile() {
     {
       std::ifstream in(path_, std::ios::binary);
       if (!in) throw std::runtime_error("cannot open the file");
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      // Through the buffer rather than character iterators, which g++ 12 at -O3 flags as a possible null
+      // dereference (a false positive that fails the optimised build with warnings as errors).
+      std::ostringstream contents;
+      contents << in.rdbuf();
       if (in.bad()) throw std::runtime_error("cannot read the file");
+      text = std::move(contents).str();
     }  // closed here, and on every exception by the stream's destructor
     if (IsJsonBlank(text)) {
       engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}.", path_));
       return;
     }
-    Json document = Json::parse(text);
-    if (document.is_null()) {
+    TopLevelMembers document;
+    if (!Json::sax_parse(text, &document)) throw std::runtime_error(document.error);
+    if (document.rootType == std::string_view("null")) {
       engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}.", path_));
       return;
     }
-    if (!document.is_object()) {
-      throw std::runtime_error(fmt::format("expected a JSON object, found {}", document.type_name()));
+    if (document.rootType != std::string_view("object")) {
+      throw std::runtime_error(fmt::format("expected a JSON object, found {}", document.rootType));
     }
-    for (auto& [key, member] : document.items()) {
-      StoreValue value;
-      switch (member.type()) {
-        case Json::value_t::boolean:
-          value.emplace<kBool>(member.get<bool>());
-          break;
-        case Json::value_t::number_integer:
-          value.emplace<kInt64>(member.get<std::int64_t>());
-          break;
-        case Json::value_t::number_unsigned: {
-          auto number = member.get<std::uint64_t>();
-          if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            value.emplace<kInt64>(static_cast<std::int64_t>(number));
-          } else {
-            value.emplace<kDouble>(static_cast<double>(number));  // beyond int64: "any other number"
-          }
-          break;
-        }
-        case Json::value_t::number_float:
-          value.emplace<kDouble>(member.get<double>());
-          break;
-        case Json::value_t::string:
-          value.emplace<kString>(member.get<std::string>());
-          break;
-        case Json::value_t::null:
-          value.emplace<kString>(std::nullopt);
-          break;
-        default:
-          engine::Log::Error(fmt::format(
-              "[KeyValueJsonStore] Got an error when deserializing from file at path={0}, reason={1}", path_,
-              fmt::format("the value of key '{}' is of type {}, which the store does not hold; the key is skipped",
-                          key, member.type_name())));
-          continue;
+    entries_.reserve(document.members.size());
+    index_.reserve(document.members.size());
+    for (auto& member : document.members) {
+      if (!member.value) {
+        engine::Log::Error(fmt::format(
+            "[KeyValueJsonStore] Got an error when deserializing from file at path={0}, reason={1}", path_,
+            fmt::format(
+                "the value of key '{}' is of type {}, which the store does not hold; the key is skipped",
+                member.key, member.type)));
+        continue;
       }
-      index_.try_emplace(key, entries_.size());
-      entries_.emplace_back(key, std::move(value));
+      index_.try_emplace(member.key, entries_.size());
+      entries_.emplace_back(std::move(member.key), std::move(*member.value));
     }
   } catch (const std::exception& e) {
     entries_.clear();
     index_.clear();
-    engine::Log::Error(
-        fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}, reason={1}.", path_, e.what()));
+    engine::Log::Error(fmt::format(
+        "[KeyValueJsonStore] Cannot deserialize from file at path={0}, reason={1}.", path_, e.what()));
   }
 }
 
@@ -328,60 +390,100 @@ void KeyValueJsonStore::Flush() {
   flushNeeded_ = false;  // whether or not the write succeeded; the data stays in memory
 }
 
+namespace {
+
+// Plain printable ASCII without quote or backslash: written as it stands, exactly as the JSON writer
+// would, without building a JSON value. Anything else goes through the writer, which escapes it and
+// refuses what is not valid UTF-8.
+bool IsPlainJsonText(std::string_view text) {
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// Appends `text` as a JSON string; false (with the writer's complaint) when it cannot be one.
+bool AppendJsonString(std::string& out, const std::string& text, std::string& problem) {
+  if (IsPlainJsonText(text)) {
+    out += '"';
+    out += text;
+    out += '"';
+    return true;
+  }
+  try {
+    out += Json(text).dump();
+    return true;
+  } catch (const Json::exception& e) {
+    problem = e.what();
+    return false;
+  }
+}
+
+}  // namespace
+
 void KeyValueJsonStore::WriteFile() const {
   auto reportMemberError = [this](const std::string& reason) {
-    engine::Log::Error(fmt::format(
-        "[KeyValueJsonStore] Got an error when serializing into file at path={0}, reason={1}.", path_, reason));
+    engine::Log::Error(
+        fmt::format("[KeyValueJsonStore] Got an error when serializing into file at path={0}, reason={1}.",
+                    path_, reason));
   };
   try {
-    Json document = Json::object();
+    // The compact form of the JSON writer, written member by member: large stores (the 5,000 tiles of a
+    // world) are saved without building a document of them.
+    std::string contents = "{";
+    std::string member;
+    std::string problem;
     for (const auto& [key, value] : entries_) {
-      if (auto problem = JsonStringProblem(key)) {
-        reportMemberError("a key is not valid UTF-8 (" + *problem + "); the key is left out");
+      member.clear();
+      if (!AppendJsonString(member, key, problem)) {
+        reportMemberError("a key is not valid UTF-8 (" + problem + "); the key is left out");
         continue;
       }
+      member += ':';
       switch (value.index()) {
         case kBool:
-          document[key] = std::get<kBool>(value);
+          member += std::get<kBool>(value) ? "true" : "false";
           break;
         case kInt64:
-          document[key] = std::get<kInt64>(value);
+          member += std::to_string(std::get<kInt64>(value));
           break;
         case kDouble: {
           double number = std::get<kDouble>(value);
           if (!std::isfinite(number)) {
-            reportMemberError(fmt::format("the value of key '{}' is {}, which JSON cannot hold; the key is left out",
-                                          key, StoreValueText(value)));
+            reportMemberError(
+                fmt::format("the value of key '{}' is {}, which JSON cannot hold; the key is left out", key,
+                            StoreValueText(value)));
             continue;
           }
-          document[key] = number;
+          member += Json(number).dump();
           break;
         }
         default: {
           const auto& text = std::get<kString>(value);
           if (!text.has_value()) {
-            document[key] = nullptr;
+            member += "null";
             break;
           }
-          if (auto problem = JsonStringProblem(*text)) {
-            reportMemberError(
-                fmt::format("the value of key '{}' is not valid UTF-8 ({}); the key is left out", key, *problem));
+          if (!AppendJsonString(member, *text, problem)) {
+            reportMemberError(fmt::format(
+                "the value of key '{}' is not valid UTF-8 ({}); the key is left out", key, problem));
             continue;
           }
-          document[key] = *text;
           break;
         }
       }
+      if (contents.size() > 1) contents += ',';
+      contents += member;
     }
-    std::string contents = document.dump();
+    contents += '}';
     std::string error;
     if (!engine::platform::WriteFileAtomically(path_, contents, &error)) {
-      engine::Log::Error(
-          fmt::format("[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.", path_, error));
+      engine::Log::Error(fmt::format(
+          "[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.", path_, error));
     }
   } catch (const std::exception& e) {
-    engine::Log::Error(
-        fmt::format("[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.", path_, e.what()));
+    engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.",
+                                   path_, e.what()));
   }
 }
 

@@ -1,0 +1,354 @@
+#include "WorldGen.h"
+
+#include <cmath>
+#include <deque>
+#include <set>
+#include <sstream>
+
+namespace worldgen {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Key = std::pair<int, int>;
+
+struct Direction {
+  const char* name;
+  int dx;
+  int dy;
+};
+// The hexagonal sides in their enum order, with their grid offsets.
+constexpr Direction kDirections[] = {{"TOP_LEFT", -1, 1}, {"TOP_RIGHT", 1, 1},     {"LEFT", -2, 0},
+                                     {"RIGHT", 2, 0},     {"BOTTOM_LEFT", -1, -1}, {"BOTTOM_RIGHT", 1, -1}};
+
+std::string Trim(const std::string& s) {
+  const auto begin = s.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return {};
+  const auto end = s.find_last_not_of(" \t\r");
+  return s.substr(begin, end - begin + 1);
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool ToInt(const std::string& s, int& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stoi(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ToDouble(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+// Positions rounded to 1/10000, so that the committed file diffs cleanly.
+double Round4(double v) {
+  const double r = std::round(v * 10000.0) / 10000.0;
+  return r == 0 ? 0.0 : r;
+}
+
+}  // namespace
+
+std::optional<WorldDescription> Parse(const std::string& text, std::string& error) {
+  WorldDescription world;
+  bool haveId = false;
+  bool inMap = false;
+  int mapX0 = 0;
+  std::set<Key> seen;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(lineNumber) + ": " + why;
+    return std::nullopt;
+  };
+  auto cellKnown = [&](int x, int y) { return seen.count({x, y}) != 0; };
+  auto readCell = [&](const std::vector<std::string>& w, std::size_t at, Key& out) {
+    return w.size() > at + 1 && ToInt(w[at], out.first) && ToInt(w[at + 1], out.second);
+  };
+
+  while (std::getline(in, raw)) {
+    ++lineNumber;
+    std::string line = raw.substr(0, raw.find('#'));
+    if (inMap) {
+      const auto bar = line.find('|');
+      if (bar != std::string::npos) {
+        int y = 0;
+        if (!ToInt(Trim(line.substr(0, bar)), y))
+          return fail("a map row starts with its row number, then '|'");
+        const std::string row = line.substr(bar + 1);
+        for (std::size_t p = 0; p < row.size(); ++p) {
+          const char c = row[p];
+          if (c == ' ' || c == '.') continue;
+          if (world.biomes.count(c) == 0) return fail(std::string("'") + c + "' is no declared biome letter");
+          const int x = static_cast<int>(p) - mapX0;
+          if (((x - y) % 2) != 0) {
+            return fail("the tile at column " + std::to_string(p) + " is between two cells (x " +
+                        std::to_string(x) + " and y " + std::to_string(y) +
+                        " must be both even or both odd)");
+          }
+          if (!seen.insert({x, y}).second) return fail("cell drawn twice");
+          world.cells.push_back({x, y, c});
+        }
+        continue;
+      }
+      if (!Trim(line).empty()) inMap = false;
+    }
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
+    const std::string& keyword = w[0];
+    if (keyword == "world" && w.size() == 2 && ToInt(w[1], world.id)) {
+      haveId = true;
+    } else if (keyword == "name" && w.size() == 2) {
+      world.name = w[1];
+    } else if (keyword == "distances" && w.size() == 3 && ToDouble(w[1], world.distanceX) &&
+               ToDouble(w[2], world.distanceZ) && world.distanceX > 0 && world.distanceZ > 0) {
+    } else if (keyword == "tile-radius" && w.size() == 2 && ToDouble(w[1], world.tileRadius) &&
+               world.tileRadius > 0) {
+    } else if (keyword == "biome" && w.size() == 3 && w[1].size() == 1) {
+      if (!world.biomes.emplace(w[1][0], w[2]).second) return fail("biome letter declared twice");
+      world.biomeOrder.push_back(w[1][0]);
+    } else if (keyword == "map" && w.size() == 2 && w[1].rfind("x0=", 0) == 0 &&
+               ToInt(w[1].substr(3), mapX0)) {
+      inMap = true;
+    } else if (keyword == "open" && w.size() == 3) {
+      Key k;
+      if (!readCell(w, 1, k) || !cellKnown(k.first, k.second)) return fail("open names no tile of the map");
+      world.open.push_back(k);
+    } else if (keyword == "spawn" && w.size() == 3) {
+      Key k;
+      if (!readCell(w, 1, k) || !cellKnown(k.first, k.second)) return fail("spawn names no tile of the map");
+      world.spawn = k;
+    } else if (keyword == "stack" && w.size() == 4) {
+      Key k;
+      double height = 0;
+      if (!readCell(w, 1, k) || !cellKnown(k.first, k.second) || !ToDouble(w[3], height) || height <= 0) {
+        return fail("stack X Y HEIGHT needs a tile of the map and a height above 0");
+      }
+      world.stacks[k] = height;
+    } else if (keyword == "price" && w.size() >= 4 && w[1].size() == 1) {
+      int ring = 0;
+      if (world.biomes.count(w[1][0]) == 0 || !ToInt(w[2], ring) || ring < 1) {
+        return fail("price LETTER RING Currency:amount ... needs a declared biome and a ring from 1");
+      }
+      std::vector<Cost> costs;
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        const auto colon = w[i].find(':');
+        Cost cost;
+        if (colon == std::string::npos || colon == 0 || !ToInt(w[i].substr(colon + 1), cost.amount) ||
+            cost.amount <= 0) {
+          return fail("a price is Currency:amount with an amount above 0, not '" + w[i] + "'");
+        }
+        cost.currency = w[i].substr(0, colon);
+        costs.push_back(cost);
+      }
+      world.prices[{w[1][0], ring}] = costs;
+    } else {
+      return fail("cannot read '" + Trim(line) + "'");
+    }
+  }
+  if (!haveId) return fail("the description needs 'world ID'");
+  if (world.name.empty()) world.name = "World" + std::to_string(world.id);
+  if (world.distanceX <= 0) return fail("the description needs 'distances X Z'");
+  if (world.tileRadius <= 0) world.tileRadius = world.distanceZ / 1.5;
+  if (world.cells.empty()) return fail("the map has no tiles");
+  return world;
+}
+
+std::optional<Json> Build(const WorldDescription& world, std::string& error) {
+  std::map<Key, const Cell*> cells;
+  for (const Cell& cell : world.cells) cells[{cell.x, cell.y}] = &cell;
+  if (!world.spawn) {
+    error = "the world has no spawn tile";
+    return std::nullopt;
+  }
+
+  // Rings: steps from the spawn through neighbouring tiles.
+  std::map<Key, int> ring;
+  std::deque<Key> frontier{*world.spawn};
+  ring[*world.spawn] = 0;
+  while (!frontier.empty()) {
+    const Key at = frontier.front();
+    frontier.pop_front();
+    for (const Direction& d : kDirections) {
+      const Key next{at.first + d.dx, at.second + d.dy};
+      if (cells.count(next) != 0 && ring.count(next) == 0) {
+        ring[next] = ring[at] + 1;
+        frontier.push_back(next);
+      }
+    }
+  }
+  const std::set<Key> open(world.open.begin(), world.open.end());
+
+  auto tileName = [](const Key& k, int step) {
+    std::string name = "Tile_" + std::to_string(k.first) + "_" + std::to_string(k.second);
+    return step == 0 ? name : name + "_" + std::to_string(step);
+  };
+  auto biomeObject = [&](char letter) {
+    return "Biome_" + std::string(1, letter) + "_" + world.biomes.at(letter);
+  };
+  auto heightOf = [&](const Key& k, int step) { return step == 0 ? 0.0 : world.stacks.at(k); };
+  auto stepsOf = [&](const Key& k) { return world.stacks.count(k) != 0 ? 2 : 1; };
+
+  // The entry price of a cell: what the zones leading into it ask; nothing for a tile open at start.
+  auto priceOf = [&](const Key& k, std::vector<Cost>& out) -> bool {
+    out.clear();
+    if (open.count(k) != 0 || k == *world.spawn) return true;
+    const char biome = cells.at(k)->biome;
+    const int r = ring.at(k);
+    const std::vector<Cost>* best = nullptr;
+    int bestRing = 0;
+    for (const auto& [key, costs] : world.prices) {
+      if (key.first == biome && key.second <= r && key.second > bestRing) {
+        best = &costs;
+        bestRing = key.second;
+      }
+    }
+    if (best == nullptr) {
+      error = "no price for biome " + std::string(1, biome) + " at ring " + std::to_string(r) + " (tile " +
+              std::to_string(k.first) + " " + std::to_string(k.second) + ")";
+      return false;
+    }
+    out = *best;
+    return true;
+  };
+
+  auto unlockDatas = [&](const Key& k, int step, Json& datas) -> bool {
+    const double height = heightOf(k, step);
+    for (const Direction& d : kDirections) {
+      const Key next{k.first + d.dx, k.second + d.dy};
+      if (cells.count(next) == 0) continue;
+      Json data;
+      data["m_Direction"] = d.name;
+      Json nextTiles = Json::array({Json{{"m_Auto", true}}});
+      // The auto entry opens the tile of the cell nearest in height; the others of a stack are named.
+      const int steps = stepsOf(next);
+      int nearest = 0;
+      for (int s = 1; s < steps; ++s) {
+        if (std::fabs(height - heightOf(next, s)) < std::fabs(height - heightOf(next, nearest))) nearest = s;
+      }
+      for (int s = 0; s < steps; ++s) {
+        if (s == nearest) continue;
+        nextTiles.push_back(
+            Json{{"m_Auto", false},
+                 {"m_TileToUnlock",
+                  {{"component", biomeObject(cells.at(next)->biome) + "/" + tileName(next, s)},
+                   {"type", "TileHexa"}}}});
+      }
+      data["m_NextTiles"] = nextTiles;
+      std::vector<Cost> price;
+      if (!priceOf(next, price)) return false;
+      Json objectives = Json::array();
+      for (const Cost& cost : price) {
+        objectives.push_back(Json{{"currency", {{"asset", cost.currency}}}, {"amount", cost.amount}});
+      }
+      data["m_CurrencyObjectives"] = objectives;
+      datas.push_back(data);
+    }
+    return true;
+  };
+
+  Json biomeGroups = Json::array();
+  for (char letter : world.biomeOrder) {
+    Json tiles = Json::array();
+    for (const Cell& cell : world.cells) {
+      if (cell.biome != letter) continue;
+      const Key k{cell.x, cell.y};
+      if (ring.count(k) == 0) {
+        error = "tile " + std::to_string(k.first) + " " + std::to_string(k.second) +
+                " cannot be reached from the spawn";
+        return std::nullopt;
+      }
+      for (int step = 0; step < stepsOf(k); ++step) {
+        Json tile;
+        tile["name"] = tileName(k, step);
+        tile["position"] = {Round4(cell.x * world.distanceX / 2.0), Round4(heightOf(k, step)),
+                            Round4(cell.y * world.distanceZ)};
+        Json component{{"type", "TileHexa"}, {"m_CanUnlock", true}};
+        if (step == 0 && (open.count(k) != 0 || k == *world.spawn)) component["m_UnlockAtStart"] = true;
+        if (step == 0 && k == *world.spawn) component["m_StartHere"] = true;
+        Json datas = Json::array();
+        if (!unlockDatas(k, step, datas)) return std::nullopt;
+        component["m_UnlockDatas"] = datas;
+        tile["components"] = Json::array({component});
+        Json children = Json::array();
+        children.push_back(Json{{"name", "Ground"},
+                                {"layer", "Walkable"},
+                                {"components", Json::array({Json{{"type", "HexPrismCollider"},
+                                                                 {"radius", Round4(world.tileRadius)},
+                                                                 {"height", 1.0},
+                                                                 {"center", {0.0, -0.5, 0.0}},
+                                                                 {"orientation", "PointyTop"}}})}});
+        if (step == 0 && k == *world.spawn) {
+          children.push_back(
+              Json{{"name", "Spawn"}, {"components", Json::array({Json{{"type", "SpawnLocation"}}})}});
+        }
+        tile["children"] = children;
+        tiles.push_back(tile);
+      }
+    }
+    biomeGroups.push_back(Json{
+        {"name", biomeObject(letter)},
+        {"components", Json::array({Json{{"type", "BiomeInfo"}, {"BiomeType", world.biomes.at(letter)}}})},
+        {"children", tiles}});
+  }
+
+  const std::string templateName = "World_" + std::to_string(world.id);
+  Json content;
+  content["$comment"] = "Generated by apps/worldgen from the world's description; edit that, not this file.";
+  content["templates"] = Json::array(
+      {Json{{"name", templateName},
+            {"components", Json::array({Json{{"type", "Map"},
+                                             {"distancesBetweenTilesCenters",
+                                              {Round4(world.distanceX), Round4(world.distanceZ)}}}})},
+            {"children", biomeGroups}}});
+  content["assets"] = Json::array({Json{
+      {"type", "WorldData"}, {"name", world.name}, {"id", world.id}, {"map", {{"template", templateName}}}}});
+  return content;
+}
+
+namespace {
+// Indented like dump(2), but a value whose compact form is short stays on one line: a tile reads as a few
+// lines, and a change to one unlock shows as a one-line diff.
+void Print(const Json& value, int indent, std::string& out) {
+  constexpr std::size_t kInlineWidth = 100;
+  const std::string compact = value.dump();
+  if ((!value.is_object() && !value.is_array()) || value.empty() || compact.size() + indent <= kInlineWidth) {
+    out += compact;
+    return;
+  }
+  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+  out += value.is_object() ? "{\n" : "[\n";
+  bool first = true;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (!first) out += ",\n";
+    first = false;
+    out += pad;
+    if (value.is_object()) out += Json(it.key()).dump() + ": ";
+    Print(*it, indent + 2, out);
+  }
+  out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + (value.is_object() ? "}" : "]");
+}
+}  // namespace
+
+std::string Dump(const Json& content) {
+  std::string out;
+  Print(content, 0, out);
+  return out + "\n";
+}
+
+}  // namespace worldgen

@@ -1,0 +1,52 @@
+// Turns a compact world description (a hex map drawn in text, biomes, open and spawn tiles, stacked cells
+// and entry prices by ring) into the map template content file that the game loads. See
+// content/worlds/README.md for the description format.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace worldgen {
+
+struct Cost {
+  std::string currency;
+  int amount = 0;
+};
+
+struct Cell {
+  int x = 0;
+  int y = 0;
+  char biome = 0;
+};
+
+struct WorldDescription {
+  int id = 0;
+  std::string name;
+  double distanceX = 0;  // between the centres of neighbouring tiles, along x and z
+  double distanceZ = 0;
+  double tileRadius = 0;                  // corner radius of a tile's ground
+  std::map<char, std::string> biomes;     // map letter -> BiomeType name, in letter order
+  std::vector<char> biomeOrder;           // letters in the order declared
+  std::vector<Cell> cells;                // in reading order: top row first, left to right
+  std::vector<std::pair<int, int>> open;  // open at start
+  std::optional<std::pair<int, int>> spawn;
+  std::map<std::pair<int, int>, double> stacks;              // cell -> height of its second tile
+  std::map<std::pair<char, int>, std::vector<Cost>> prices;  // (biome, first ring) -> entry price
+};
+
+// Reads a description; on a fault returns nothing and sets `error` to "line N: why".
+std::optional<WorldDescription> Parse(const std::string& text, std::string& error);
+
+// The content file: the map template "World_<id>" and its WorldData asset "World<id>". Fails (nothing,
+// `error` set) when a tile has no price or the spawn is not a tile.
+std::optional<nlohmann::ordered_json> Build(const WorldDescription& world, std::string& error);
+
+// The JSON text as committed: two-space indentation and a final newline.
+std::string Dump(const nlohmann::ordered_json& content);
+
+}  // namespace worldgen

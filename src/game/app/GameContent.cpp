@@ -1,0 +1,62 @@
+#include "game/app/GameContent.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "game/app/GameInstaller.h"
+#include "game/app/GameLauncher.h"
+#include "game/app/SaveManager.h"
+#include "game/save/CurrencySOImpl.h"
+#include "game/world/BiomeInfoSo.h"
+#include "game/world/WorldContent.h"
+#include "game/world/WorldData.h"
+
+namespace pellora {
+
+void GameContent::Register(engine::content::TypeRegistry& registry) {
+  RegisterWorldContent(registry);
+
+  registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
+    f.Field("currencies", &GameInstaller::currencies)
+        .Optional("tileSize", &GameInstaller::tileSize)
+        .Optional("radiusDetection", &GameInstaller::radiusDetection)
+        .Field("worlds", &GameInstaller::worlds)
+        .Optional("host", &GameInstaller::host)
+        .Optional("biomeInfoSo", &GameInstaller::biomeInfoSo);
+  });
+  registry.RegisterComponent<GameLauncher>("GameLauncher");
+  registry.RegisterComponent<SaveManager>("SaveManager");
+}
+
+}  // namespace pellora
+
+namespace pellora {
+
+bool GameContent::Load(engine::content::ContentDatabase& database, const std::string& folder,
+                       std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    if (error != nullptr) *error = folder + ": no such content folder";
+    return false;
+  }
+  const fs::path config = fs::path(folder) / ConfigFolder;
+  std::vector<std::string> files;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (ec) break;
+    if (it->is_directory() && it->path() == config) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    if (!database.LoadFile(file, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace pellora

@@ -1,0 +1,23 @@
+// Registers every type that the game's content may name, once at start, before content is loaded.
+#pragma once
+
+#include <string>
+
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/TypeRegistry.h"
+
+namespace pellora {
+
+class GameContent {
+ public:
+  // Settings files (deployment, keys) live beside the content in this folder and are read by their own
+  // services, not by the content database.
+  static constexpr const char* ConfigFolder = "config";
+
+  static void Register(engine::content::TypeRegistry& registry);
+  // Every content file (.json) under `folder` but those of the settings folder, in path order (files
+  // may link assets of files before them). False, with `error`, at the first file that fails.
+  static bool Load(engine::content::ContentDatabase& database, const std::string& folder, std::string* error);
+};
+
+}  // namespace pellora

@@ -1,0 +1,44 @@
+#include "game/app/GameInstaller.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "game/app/FSMManager.h"
+#include "game/app/NullGameAdsManager.h"
+#include "game/app/NullGameEventManager.h"
+#include "game/app/NullMappingManager.h"
+#include "game/save/CurrencyManager.h"
+#include "game/world/BiomeInfoSo.h"
+#include "game/world/GameDataManager.h"
+#include "game/world/MapManager.h"
+
+namespace pellora {
+
+void GameInstaller::InstallBindings(engine::di::Container& container) {
+  engine::Component& sequenceHost = host != nullptr ? *host : *this;
+
+  auto gameDataManager = std::make_unique<GameDataManager>();
+  auto currencyManager = std::make_unique<CurrencyManager>(currencies);
+  auto mappingManager = std::make_unique<NullMappingManager>();
+  auto mapManager =
+      std::make_unique<MapManager>(container, *gameDataManager, *mappingManager, worlds, sequenceHost);
+  auto gameEventManager = std::make_unique<NullGameEventManager>();
+  auto gameAdsManager = std::make_unique<NullGameAdsManager>();
+  auto fsmManager = std::make_unique<FSMManager>();
+
+  // The container destroys what it owns newest first: the map manager goes before the stores it uses.
+  container.BindOwned<GameDataManager>(std::move(gameDataManager));
+  container.BindOwned<CurrencyManager>(std::move(currencyManager));
+  container.BindOwned<NullMappingManager, IMappingManager>(std::move(mappingManager));
+  container.BindOwned<MapManager>(std::move(mapManager));
+  container.BindOwned<NullGameEventManager, IGameEventManager>(std::move(gameEventManager));
+  container.BindOwned<NullGameAdsManager, IGameAdsManager>(std::move(gameAdsManager));
+  container.BindOwned<FSMManager>(std::move(fsmManager));
+  if (biomeInfoSo != nullptr) {
+    container.BindInstance<BiomeInfoSo>(*biomeInfoSo);
+  } else {
+    engine::Log::Warning("[GameInstaller] No biome table is authored; offline earnings will have none");
+  }
+}
+
+}  // namespace pellora

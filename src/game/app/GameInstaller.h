@@ -1,0 +1,36 @@
+// The composition root of the game scene: builds the scene's services by hand, in a fixed order, and binds
+// each as a single instance in the scene's container (a child of the application's), which then owns
+// them. Scene components receive them by injection; the map manager keeps the container so that worlds
+// and what is placed on them receive them too.
+//
+// Services of later systems (haptics, the spatial index, analytics and ads, notifications, store review,
+// camera, powerups, popups) are bound here as they arrive; until then the world sees null stand-ins for
+// the spatial index, analytics and ads.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/di/Container.h"
+
+namespace pellora {
+
+class BiomeInfoSo;
+class CurrencySOImpl;
+class WorldData;
+
+class GameInstaller : public engine::Component {
+ public:
+  // Binds into `container`, which must outlive every component of the scene.
+  void InstallBindings(engine::di::Container& container);
+
+  // Authored.
+  std::vector<CurrencySOImpl*> currencies;
+  float tileSize = 10;        // for the spatial index
+  float radiusDetection = 5;  // for the spatial index
+  std::vector<WorldData*> worlds;
+  engine::Component* host = nullptr;  // runs the services' timed sequences; the installer itself when unset
+  BiomeInfoSo* biomeInfoSo = nullptr;
+};
+
+}  // namespace pellora

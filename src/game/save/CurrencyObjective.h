@@ -1,0 +1,35 @@
+// One currency that a zone asks for: its target, what has been taken from the player, and what has
+// visibly arrived at the zone. The paid amount and the target are saved under a key of the world store.
+#pragma once
+
+#include <string>
+
+#include "game/save/IKeyValueStore.h"
+
+namespace pellora {
+
+class CurrencySOImpl;
+
+class CurrencyObjective {
+ public:
+  bool IsReached() const { return amount <= currentAmount; }
+  bool IsReachDelayed() const { return delayedAmount >= amount; }
+  // Whether the player holds what is still missing.
+  bool HasEnough() const;
+  void ForceFull() { currentAmount = delayedAmount = amount; }
+  std::string GetIconFormat() const;
+
+  // Paid amount from `key`, target from key + "_Objective"; absent keys keep the current values.
+  void Fetch(const IKeyValueStore& worldData, const std::string& key);
+  // Marks both for writing; the file is written by the next save.
+  void Save(IKeyValueStore& worldData, const std::string& key) const;
+
+  // Authored.
+  CurrencySOImpl* currency = nullptr;
+  float amount = 0;
+  // Run time.
+  float currentAmount = 0;
+  float delayedAmount = 0;
+};
+
+}  // namespace pellora

@@ -1,0 +1,33 @@
+#include "game/save/CurrencySOImpl.h"
+
+#include <cmath>
+
+namespace pellora {
+
+void CurrencySOImpl::Init(IKeyValueStore* store) {
+  currencyData = store;
+  if (currencyData == nullptr) return;
+  const std::string key = CurrencyKey();
+  // nearbyint rounds in the default mode, to nearest with halves to even: 2.5 loads as 2, 3.5 as 4.
+  value = std::nearbyint(currencyData->GetFloatOrDefault(key, 0.0f));
+  unlocked = currencyData->Contains(key);
+}
+
+void CurrencySOImpl::SetCurrency(float newValue) {
+  value = newValue;
+  if (currencyData != nullptr) currencyData->SetFloat(CurrencyKey(), value);
+  unlocked = true;
+  onValueChanged.Invoke(value);
+}
+
+void CurrencySOImpl::GainCurrency(float gain, EEARNTYPE /*earnType*/) {
+  SetCurrency(value + gain);
+}
+
+bool CurrencySOImpl::SpendCurrency(float spend) {
+  if (!CanSpendCurrency(spend)) return false;
+  SetCurrency(value - spend);
+  return true;
+}
+
+}  // namespace pellora

@@ -1,0 +1,168 @@
+#include "game/world/Tile.h"
+
+#include <type_traits>
+
+#include <fmt/format.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/world/BiomeInfo.h"
+#include "game/world/GameDataManager.h"
+#include "game/world/IGameAdsManager.h"
+#include "game/world/IGameEventManager.h"
+#include "game/world/ITileFeedbackEvent.h"
+#include "game/world/Map.h"
+#include "game/world/MapManager.h"
+#include "game/world/Random.h"
+#include "game/world/TileVisualSwitcher.h"
+
+namespace pellora {
+
+void Tile::Inject(const engine::di::Container& container) {
+  gameAdsManager = &container.Resolve<IGameAdsManager>();
+  mapManager = &container.Resolve<MapManager>();
+  eventManager = &container.Resolve<IGameEventManager>();
+  gameDataManager = &container.Resolve<GameDataManager>();
+}
+
+void Tile::Awake() {
+  interactableLayer = engine::LayerMask::NameToLayer("Interactable");
+  walkableLayer = engine::LayerMask::NameToLayer("Walkable");
+  walkableLayerMask = engine::LayerMask::GetMask({"Walkable"});
+
+  // What a hidden tile switches off: the parts that draw, collide, animate or catch touches.
+  // (Renderers and particle systems join the list when the engine draws; particles are switched by
+  // their objects.)
+  engine::GameObject& root = gameObject();
+  // The tile's children are not yet active in the hierarchy while the tile awakes (parents awake first),
+  // so "active" here means active themselves, as every object between them and the tile.
+  auto activeUnderTile = [&root](const engine::Component* c) {
+    for (const engine::GameObject* o = &c->gameObject(); o != nullptr && o != &root; o = o->parentObject()) {
+      if (!o->activeSelf()) return false;
+    }
+    return true;
+  };
+  auto collect = [&](auto* type) {
+    using T = std::remove_pointer_t<decltype(type)>;
+    std::vector<T*> found;
+    for (T* c : root.GetComponentsInChildren<T>(true)) {
+      if (activeUnderTile(c)) found.push_back(c);
+    }
+    return found;
+  };
+  for (engine::Collider* collider : collect(static_cast<engine::Collider*>(nullptr))) {
+    visualComponents.push_back(collider);
+    if (collider->gameObject().layer() == walkableLayer) walkableColliders.push_back(collider);
+    if (collider->gameObject().layer() != interactableLayer) preactivableColliders.push_back(collider);
+  }
+  for (auto* canvas : collect(static_cast<engine::Canvas*>(nullptr))) visualComponents.push_back(canvas);
+  for (auto* graphic : collect(static_cast<engine::Graphic*>(nullptr))) visualComponents.push_back(graphic);
+  for (auto* selectable : collect(static_cast<engine::Selectable*>(nullptr)))
+    visualComponents.push_back(selectable);
+  for (auto* animator : collect(static_cast<engine::Animator*>(nullptr)))
+    visualComponents.push_back(animator);
+
+  for (ITileFeedbackEvent* feedback : root.GetComponentsInChildren<ITileFeedbackEvent>(true)) {
+    if (feedback->EventType() == EEventTypeTile::OnUnlock) unlockFeedbackEvents.push_back(feedback);
+  }
+  if (engine::GameObject* parent = root.parentObject()) biomeInfo = parent->GetComponentInParent<BiomeInfo>();
+}
+
+void Tile::Init(glm::ivec2 gridPosition, int step) {
+  Init();
+  position = gridPosition;
+  heightStep = step;
+  tileData = std::make_unique<TileData>(*this, *gameDataManager);
+  tileData->Init();
+  isUnlocked = false;
+  SetVisualComponentsEnabled(false);
+}
+
+void Tile::SetVisualComponentsEnabled(bool enabled) {
+  for (engine::Component* component : visualComponents) component->SetEnabled(enabled);
+  for (engine::GameObject* particles : particleObjects) particles->SetActive(enabled);
+}
+
+void Tile::Activate(bool isInitializing) {
+  if (isUnlocked) return;
+  isUnlocked = true;
+  if (tileData) tileData->Unlock();
+  SetVisualComponentsEnabled(true);
+  Refresh();
+
+  if (isInitializing) {
+    UpdateSave();
+    OnActivate.Invoke(true);
+    return;
+  }
+
+  OnActivate.Invoke(false);
+  if (biomeInfo != nullptr && mapManager != nullptr)
+    mapManager->CheckForNewBiomeUnlocked(biomeInfo->biomeType);
+  if (eventManager != nullptr) eventManager->TrackEvent("unlock_tile", {{"position_tag", GetPosTag()}});
+  PlayUnlockFeedbacks();
+}
+
+void Tile::PlayUnlockFeedbacks() {
+  if (unlockFeedbackEvents.empty()) return;
+  // The interstitial waits for the last feedback to end; the tile may be gone by then.
+  auto remaining = std::make_shared<std::size_t>(unlockFeedbackEvents.size());
+  engine::Ref<Tile> self(this);
+  for (ITileFeedbackEvent* feedback : unlockFeedbackEvents) {
+    feedback->Play([remaining, self] {
+      if (*remaining == 0 || --*remaining > 0) return;
+      if (Tile* tile = self.Get(); tile != nullptr && tile->gameAdsManager != nullptr) {
+        tile->gameAdsManager->ShowInterstitial(InterstitialSpacingSeconds);
+      }
+    });
+  }
+}
+
+void Tile::PreActivate(bool /*isInitializing*/) {
+  if (isUnlocked) return;
+  for (engine::Collider* collider : preactivableColliders) collider->SetEnabled(true);
+}
+
+void Tile::Deactivate() {
+  isUnlocked = false;
+  SetVisualComponentsEnabled(false);
+}
+
+std::string Tile::GetPosTag() const {
+  return fmt::format("{:d}_{:d}", position.x, position.y);
+}
+
+engine::Collider* Tile::PickRandomWalkable() const {
+  if (walkableColliders.empty()) return nullptr;
+  return walkableColliders[static_cast<std::size_t>(
+      Random::Range(0, static_cast<int>(walkableColliders.size())))];
+}
+
+std::pair<glm::vec3, Tile*> Tile::GetRandomPointTile() {
+  engine::Collider* ground = PickRandomWalkable();
+  Map* map = mapManager != nullptr ? mapManager->CurrentMap() : nullptr;
+  if (ground == nullptr || map == nullptr) return {glm::vec3(0), this};
+  const float width = map->DistancesBetweenTilesCenters().x;
+  glm::vec3 origin = ground->transform().position() + Random::InsideUnitSphere() * (width / 2.0f - 3.0f);
+  origin.y += width / 2.0f - 1.0f;
+  engine::RaycastHit hit;
+  auto& physics = runtime().System<engine::PhysicsWorld>();
+  if (!physics.Raycast(origin, {0, -1, 0}, hit, engine::PhysicsWorld::kInfinity, walkableLayerMask)) {
+    return {glm::vec3(0), this};
+  }
+  return {hit.point, this};
+}
+
+void Tile::SwitchTypeTile() {
+  if (auto* switcher = gameObject().GetComponentInChildren<TileVisualSwitcher>(true))
+    switcher->Switch(m_TileType);
+}
+
+}  // namespace pellora

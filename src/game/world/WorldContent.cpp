@@ -1,0 +1,250 @@
+#include "game/world/WorldContent.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HexPrismCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "game/save/CurrencySOImpl.h"
+#include "game/world/BiomeInfo.h"
+#include "game/world/BiomeInfoSo.h"
+#include "game/world/Map.h"
+#include "game/world/River.h"
+#include "game/world/RiverElement.h"
+#include "game/world/SpawnLocation.h"
+#include "game/world/TileHexa.h"
+#include "game/world/TileSquare.h"
+#include "game/world/TileVisualSwitcher.h"
+#include "game/world/WorldData.h"
+#include "game/world/WorldZone.h"
+
+namespace pellora {
+
+using engine::content::FieldSet;
+using engine::content::Json;
+using engine::content::ReadContext;
+
+namespace {
+
+// A record is a JSON object whose members are its fields, declared like a component's.
+template <class T>
+bool ReadRecord(const Json& j, T& out, ReadContext& ctx, const char* typeName,
+                void (*declare)(FieldSet<T>&)) {
+  static const FieldSet<T> fields = [declare] {
+    FieldSet<T> f;
+    declare(f);
+    return f;
+  }();
+  if (!j.is_object()) return ctx.Fail(std::string("expected an object (") + typeName + ")");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = it.key() == "$comment";
+    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
+    if (!known) return ctx.Fail(std::string(typeName) + " has no field '" + it.key() + "'");
+  }
+  for (const auto& entry : fields.entries()) {
+    auto found = j.find(entry.name);
+    if (found == j.end()) {
+      if (entry.required)
+        return ctx.Fail(std::string(typeName) + " is missing its field '" + entry.name + "'");
+      continue;
+    }
+    // Records are read by the thousand in a world: the field is named only when it fails.
+    if (!entry.read(*found, out, ctx)) {
+      ctx.error += std::string(" (in ") + typeName + "." + entry.name + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+template <class TDirection>
+void DeclareUnlockZoneData(FieldSet<UnlockZoneData<TDirection>>& f) {
+  using Data = UnlockZoneData<TDirection>;
+  f.Optional("m_Auto", &Data::m_Auto)
+      .Optional("m_NextUnlockZone", &Data::m_NextUnlockZone)
+      .Optional("m_CustomTile", &Data::m_CustomTile)
+      .Field("m_NextDirection", &Data::m_NextDirection);
+}
+
+template <class TDirection>
+void DeclareUnlockData(FieldSet<UnlockData<TDirection>>& f) {
+  using Data = UnlockData<TDirection>;
+  f.Optional("m_DisableOnActivation", &Data::m_DisableOnActivation)
+      .Field("m_Direction", &Data::m_Direction)
+      .Optional("m_NextTiles", &Data::m_NextTiles)
+      .Optional("m_NextUnlockZones", &Data::m_NextUnlockZones)
+      .Optional("m_CurrencyObjectives", &Data::m_CurrencyObjectives);
+}
+
+template <class C>
+void DeclareColliderBase(FieldSet<C>& f) {
+  f.Custom("isTrigger", false, [](const Json& j, C& c, ReadContext& ctx) {
+    bool trigger = false;
+    if (!engine::content::ReadValue(j, trigger, ctx)) return false;
+    c.SetIsTrigger(trigger);
+    return true;
+  });
+  f.Custom("center", false, [](const Json& j, C& c, ReadContext& ctx) {
+    glm::vec3 v{0};
+    if (!engine::content::ReadValue(j, v, ctx)) return false;
+    c.SetCenter(v);
+    return true;
+  });
+}
+
+template <class C, class V>
+void FloatSetter(FieldSet<C>& f, const char* name, void (C::*set)(V)) {
+  f.Custom(name, false, [set](const Json& j, C& c, ReadContext& ctx) {
+    std::remove_cvref_t<V> v{};
+    if (!engine::content::ReadValue(j, v, ctx)) return false;
+    (c.*set)(v);
+    return true;
+  });
+}
+
+}  // namespace
+
+bool ReadValue(const Json& j, CurrencyAmount& out, ReadContext& ctx) {
+  return ReadRecord<CurrencyAmount>(j, out, ctx, "CurrencyAmount", [](FieldSet<CurrencyAmount>& f) {
+    f.Field("currency", &CurrencyAmount::currency).Field("amount", &CurrencyAmount::amount);
+  });
+}
+
+bool ReadValue(const Json& j, CurrencyObjective& out, ReadContext& ctx) {
+  return ReadRecord<CurrencyObjective>(j, out, ctx, "CurrencyObjective", [](FieldSet<CurrencyObjective>& f) {
+    f.Field("currency", &CurrencyObjective::currency).Field("amount", &CurrencyObjective::amount);
+  });
+}
+
+bool ReadValue(const Json& j, BiomeData& out, ReadContext& ctx) {
+  return ReadRecord<BiomeData>(j, out, ctx, "BiomeData", [](FieldSet<BiomeData>& f) {
+    f.Field("BiomeType", &BiomeData::biomeType).Optional("CurrencyAmounts", &BiomeData::CurrencyAmounts);
+  });
+}
+
+bool ReadValue(const Json& j, TypeTile& out, ReadContext& ctx) {
+  return ReadRecord<TypeTile>(j, out, ctx, "TypeTile", [](FieldSet<TypeTile>& f) {
+    f.Field("m_TypeTile", &TypeTile::m_TypeTile)
+        .Optional("m_TileObj", &TypeTile::m_TileObj)
+        .Optional("m_Collider", &TypeTile::m_Collider);
+  });
+}
+
+bool ReadValue(const Json& j, TileToUnlockData& out, ReadContext& ctx) {
+  return ReadRecord<TileToUnlockData>(j, out, ctx, "TileToUnlockData", [](FieldSet<TileToUnlockData>& f) {
+    f.Optional("m_Auto", &TileToUnlockData::m_Auto)
+        .Optional("m_TileToUnlock", &TileToUnlockData::m_TileToUnlock);
+  });
+}
+
+bool ReadValue(const Json& j, UnlockZoneData<EDirectionHexa>& out, ReadContext& ctx) {
+  return ReadRecord<UnlockZoneData<EDirectionHexa>>(j, out, ctx, "UnlockZoneData",
+                                                    &DeclareUnlockZoneData<EDirectionHexa>);
+}
+
+bool ReadValue(const Json& j, UnlockZoneData<EDirectionSquare>& out, ReadContext& ctx) {
+  return ReadRecord<UnlockZoneData<EDirectionSquare>>(j, out, ctx, "UnlockZoneData",
+                                                      &DeclareUnlockZoneData<EDirectionSquare>);
+}
+
+bool ReadValue(const Json& j, UnlockData<EDirectionHexa>& out, ReadContext& ctx) {
+  return ReadRecord<UnlockData<EDirectionHexa>>(j, out, ctx, "UnlockData",
+                                                &DeclareUnlockData<EDirectionHexa>);
+}
+
+bool ReadValue(const Json& j, UnlockData<EDirectionSquare>& out, ReadContext& ctx) {
+  return ReadRecord<UnlockData<EDirectionSquare>>(j, out, ctx, "UnlockData",
+                                                  &DeclareUnlockData<EDirectionSquare>);
+}
+
+bool ReadValue(const Json& j, TileStepInfo& out, ReadContext& ctx) {
+  return ReadRecord<TileStepInfo>(j, out, ctx, "TileStepInfo", [](FieldSet<TileStepInfo>& f) {
+    f.Optional("Objects", &TileStepInfo::Objects).Optional("Particles", &TileStepInfo::Particles);
+  });
+}
+
+bool ReadValue(const Json& j, TileModelData& out, ReadContext& ctx) {
+  return ReadRecord<TileModelData>(j, out, ctx, "TileModelData", [](FieldSet<TileModelData>& f) {
+    f.Field("m_TrackShapeType", &TileModelData::m_TrackShapeType)
+        .Optional("m_Object", &TileModelData::m_Object);
+  });
+}
+
+void RegisterWorldContent(engine::content::TypeRegistry& registry) {
+  registry.SetLayerResolver([](const std::string& name) { return engine::LayerMask::NameToLayer(name); });
+
+  registry.RegisterAsset<CurrencySOImpl>("CurrencySO", [](FieldSet<CurrencySOImpl>& f) {
+    f.Field("currencyName", &CurrencySOImpl::currencyName)
+        .Optional("pickupTemplate", &CurrencySOImpl::pickupTemplate)
+        .Optional("multipleResourceIcon", &CurrencySOImpl::multipleResourceIcon);
+  });
+  registry.RegisterAsset<BiomeInfoSo>(
+      "BiomeInfoSo", [](FieldSet<BiomeInfoSo>& f) { f.Optional("BiomeDatas", &BiomeInfoSo::BiomeDatas); });
+  registry.RegisterAsset<WorldData>("WorldData", [](FieldSet<WorldData>& f) {
+    f.Field("id", &WorldData::id).Field("map", &WorldData::map);
+  });
+
+  registry.RegisterComponent<Map>("Map", [](FieldSet<Map>& f) {
+    f.Field("distancesBetweenTilesCenters", &Map::distancesBetweenTilesCenters)
+        .Optional("DebugForceSpawn", &Map::DebugForceSpawn)
+        .Optional("ShowGizmosTilesPosition", &Map::ShowGizmosTilesPosition)
+        .Optional("ShowGizmosTilesLink", &Map::ShowGizmosTilesLink);
+  });
+  registry.RegisterComponent<TileHexa>("TileHexa", [](FieldSet<TileHexa>& f) {
+    f.Optional("m_TileType", &Tile::m_TileType)
+        .Optional("m_UnlockAtStart", &Tile::m_UnlockAtStart)
+        .Optional("m_CanUnlock", &Tile::m_CanUnlock)
+        .Optional("m_StartHere", &Tile::m_StartHere)
+        .Optional("m_UnlockDatas", &TileHexa::m_UnlockDatas);
+  });
+  registry.RegisterComponent<TileSquare>("TileSquare", [](FieldSet<TileSquare>& f) {
+    f.Optional("m_TileType", &Tile::m_TileType)
+        .Optional("m_UnlockAtStart", &Tile::m_UnlockAtStart)
+        .Optional("m_CanUnlock", &Tile::m_CanUnlock)
+        .Optional("m_StartHere", &Tile::m_StartHere)
+        .Optional("m_UnlockDatas", &TileSquare::m_UnlockDatas);
+  });
+  registry.RegisterComponent<BiomeInfo>(
+      "BiomeInfo", [](FieldSet<BiomeInfo>& f) { f.Field("BiomeType", &BiomeInfo::biomeType); });
+  registry.RegisterComponent<SpawnLocation>("SpawnLocation");
+  registry.RegisterComponent<WorldZone>(
+      "WorldZone", [](FieldSet<WorldZone>& f) { f.Optional("m_Tiles", &WorldZone::m_Tiles); });
+  registry.RegisterComponent<TileVisualSwitcher>("TileVisualSwitcher", [](FieldSet<TileVisualSwitcher>& f) {
+    f.Optional("m_TypeTiles", &TileVisualSwitcher::m_TypeTiles);
+  });
+  registry.RegisterComponent<TileStepEvolution>("TileStepEvolution", [](FieldSet<TileStepEvolution>& f) {
+    f.Optional("hubStepInfos", &TileStepEvolution::hubStepInfos);
+  });
+  registry.RegisterComponent<TileModel>("TileModel", [](FieldSet<TileModel>& f) {
+    f.Optional("m_SilhouettePass", &TileModel::m_SilhouettePass)
+        .Optional("m_BaseModel", &TileModel::m_BaseModel)
+        .Optional("m_TriTurn", &TileModel::m_TriTurn)
+        .Optional("m_TilesModelsData", &TileModel::m_TilesModelsData);
+  });
+  registry.RegisterComponent<River>("River", [](FieldSet<River>& f) {
+    f.Optional("completionSpeed", &River::completionSpeed)
+        .Optional("blending", &River::blending)
+        .Optional("elements", &River::elements);
+  });
+  registry.RegisterComponent<RiverElement>("RiverElement");
+
+  // The colliders tiles and what stands on them are made of.
+  registry.RegisterComponent<engine::HexPrismCollider>(
+      "HexPrismCollider", [](FieldSet<engine::HexPrismCollider>& f) {
+        DeclareColliderBase(f);
+        FloatSetter(f, "radius", &engine::HexPrismCollider::SetRadius);
+        FloatSetter(f, "height", &engine::HexPrismCollider::SetHeight);
+        f.Custom("orientation", false, [](const Json& j, engine::HexPrismCollider& c, ReadContext& ctx) {
+          if (!j.is_string() || (j != "FlatTop" && j != "PointyTop")) {
+            return ctx.Fail("expected \"FlatTop\" or \"PointyTop\"");
+          }
+          c.SetOrientation(j == "FlatTop" ? engine::HexPrismCollider::Orientation::FlatTop
+                                          : engine::HexPrismCollider::Orientation::PointyTop);
+          return true;
+        });
+      });
+  registry.RegisterComponent<engine::BoxCollider>("BoxCollider", [](FieldSet<engine::BoxCollider>& f) {
+    DeclareColliderBase(f);
+    FloatSetter(f, "size", &engine::BoxCollider::SetSize);
+  });
+}
+
+}  // namespace pellora

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "WorldGen.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(testing_support::SourceDir() + "/" + relative, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const char* kSmall = R"(world 5
+distances 10 10
+biome F Forest
+biome S Sand
+map x0=4
+ 1 |   F S
+ 0 |  F F S
+spawn 0 0
+open -2 0
+stack 2 0 4
+price F 1 Wood:5
+price S 1 Stone:3
+price S 2 Stone:9 Coins:1
+)";
+
+}  // namespace
+
+TEST(WorldGen, ShippedTemplatesAreWhatTheirDescriptionsGive) {
+  for (int id : {0, 1}) {
+    const std::string base = "content/worlds/";
+    std::string error;
+    auto world = worldgen::Parse(ReadSource(base + "world" + std::to_string(id) + ".txt"), error);
+    ASSERT_TRUE(world.has_value()) << error;
+    auto content = worldgen::Build(*world, error);
+    ASSERT_TRUE(content.has_value()) << error;
+    EXPECT_EQ(worldgen::Dump(*content), ReadSource(base + "World_" + std::to_string(id) + ".json"))
+        << "run: worldgen content/worlds/world" << id << ".txt content/worlds/World_" << id << ".json";
+  }
+}
+
+TEST(WorldGen, BuildsTilesPricesAndStacksFromTheDrawing) {
+  std::string error;
+  auto world = worldgen::Parse(kSmall, error);
+  ASSERT_TRUE(world.has_value()) << error;
+  EXPECT_EQ(world->cells.size(), 5u);
+  auto content = worldgen::Build(*world, error);
+  ASSERT_TRUE(content.has_value()) << error;
+  const auto& map = (*content)["templates"][0];
+  EXPECT_EQ(map["name"], "World_5");
+  ASSERT_EQ(map["children"].size(), 2u);
+  const auto& forest = map["children"][0];
+  EXPECT_EQ(forest["components"][0]["BiomeType"], "Forest");
+  // Reading order: (-1, 1), then (-2, 0), (0, 0).
+  const auto& spawn = forest["children"][2];
+  EXPECT_EQ(spawn["name"], "Tile_0_0");
+  EXPECT_EQ(spawn["components"][0]["m_UnlockAtStart"], true);
+  EXPECT_EQ(spawn["children"][1]["components"][0]["type"], "SpawnLocation");
+  // The spawn leads LEFT (open: no price), TOP_LEFT, TOP_RIGHT and RIGHT into the stacked sand cell.
+  const auto& datas = spawn["components"][0]["m_UnlockDatas"];
+  ASSERT_EQ(datas.size(), 4u);
+  EXPECT_EQ(datas[0]["m_Direction"], "TOP_LEFT");
+  EXPECT_EQ(datas[0]["m_CurrencyObjectives"][0]["amount"], 5);
+  EXPECT_EQ(datas[2]["m_Direction"], "LEFT");
+  EXPECT_TRUE(datas[2]["m_CurrencyObjectives"].empty());
+  EXPECT_EQ(datas[3]["m_Direction"], "RIGHT");
+  EXPECT_EQ(datas[3]["m_CurrencyObjectives"][0]["currency"]["asset"], "Stone");
+  ASSERT_EQ(datas[3]["m_NextTiles"].size(), 2u) << "the stack's upper tile is named";
+  EXPECT_EQ(datas[3]["m_NextTiles"][1]["m_TileToUnlock"]["component"], "Biome_S_Sand/Tile_2_0_1");
+  const auto& sand = map["children"][1]["children"];
+  ASSERT_EQ(sand.size(), 3u);
+  EXPECT_EQ(sand[2]["position"][1], 4.0);
+  EXPECT_EQ((*content)["assets"][0]["map"]["template"], "World_5");
+}
+
+TEST(WorldGen, ReportsFaultsWithTheirLine) {
+  struct Case {
+    std::string text;
+    std::string fragment;
+  };
+  const std::string head = "world 1\ndistances 10 10\nbiome F Forest\n";
+  const Case cases[] = {
+      {"distances 10 10\n", "needs 'world ID'"},
+      {head + "map x0=2\n 0 | F\n", "between two cells"},
+      {head + "map x0=2\n 0 |  X\n", "'X' is no declared biome letter"},
+      {head + "map x0=2\n 0 |  F\nspawn 4 0\n", "line 6: spawn names no tile"},
+      {head + "map x0=2\n 0 |  F\nprice F 0 Wood:5\n", "ring from 1"},
+      {head + "map x0=2\n 0 |  F\nprice F 1 Wood\n", "Currency:amount"},
+      {head + "colour blue\n", "cannot read 'colour blue'"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(worldgen::Parse(c.text, error).has_value()) << c.text;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+  }
+  // Faults only the whole world shows.
+  std::string error;
+  auto unpriced = worldgen::Parse(head + "map x0=2\n 0 |  F F\nspawn 0 0\n", error);
+  ASSERT_TRUE(unpriced.has_value()) << error;
+  EXPECT_FALSE(worldgen::Build(*unpriced, error).has_value());
+  EXPECT_NE(error.find("no price for biome F at ring 1"), std::string::npos) << error;
+  auto island = worldgen::Parse(head + "map x0=2\n 0 |  F   F\nspawn 0 0\nprice F 1 Wood:1\n", error);
+  ASSERT_TRUE(island.has_value()) << error;
+  EXPECT_FALSE(worldgen::Build(*island, error).has_value());
+  EXPECT_NE(error.find("cannot be reached"), std::string::npos) << error;
+}

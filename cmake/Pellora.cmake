@@ -6,9 +6,9 @@ function(pellora_compile_options target)
                                            -Wold-style-cast -Wcast-align -Woverloaded-virtual
                                            -Wimplicit-fallthrough)
   # g++ 12 reports false positives for these once it inlines deeply (-O2/-O3: std::string copies,
-  # nlohmann::json, replaced operator new); they are checked in the debug build only.
-  target_compile_options(${target} PRIVATE $<IF:$<CONFIG:Debug>,-Wnull-dereference,-Wno-restrict
-                                           -Wno-mismatched-new-delete>)
+  # nlohmann::json, std::function, replaced operator new); they are checked in the debug build only.
+  target_compile_options(${target} PRIVATE
+                         "$<IF:$<CONFIG:Debug>,-Wnull-dereference,-Wno-restrict;-Wno-mismatched-new-delete;-Wno-maybe-uninitialized>")
   if(PELLORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

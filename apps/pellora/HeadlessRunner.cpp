@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <iostream>
 #include <ostream>
 
@@ -13,7 +14,11 @@
 #include "engine/di/Container.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/app/AutoRotation.h"
+#include "game/app/DeploymentSettings.h"
 #include "game/app/GameContent.h"
+#include "game/app/Preload.h"
 #include "game/app/GameInstaller.h"
 #include "game/app/ProjectInstaller.h"
 #include "game/kits/events/MarketDistributionBehaviour.h"
@@ -106,37 +111,67 @@ int RunHeadless(const Options& options, std::ostream& out) {
     return 1;
   }
 
+  const std::string deploymentPath =
+      options.deploymentFile.empty() ? contentDir + "/" + DeploymentSettings::kContentPath : options.deploymentFile;
+  DeploymentSettings deployment = DeploymentSettings::Load(deploymentPath);
+  if (!options.collector.empty()) deployment = deployment.WithCollector(options.collector);
+
+  // The containers outlive the runtime: every component is gone before the services it was given.
   engine::di::Container projectContainer;
-  engine::di::Container gameContainer(&projectContainer);
+  std::unique_ptr<engine::di::Container> gameContainer;
   engine::Runtime runtime;
 
   const int runs = engine::platform::Preferences::GetInt(kRunsKey, 0) + 1;
   engine::platform::Preferences::SetInt(kRunsKey, runs);
 
+  // Scene 1, the game: its composition root binds the scene's services, then the scene is injected.
   MapManager* mapManager = nullptr;
   CurrencyManager* currencyManager = nullptr;
+  std::string compositionError;
+  runtime.RegisterScene(Preload::kGameSceneIndex, "Game", [&](engine::Scene& game) {
+    gameContainer = std::make_unique<engine::di::Container>(&projectContainer);
+    try {
+      engine::GameObject* sceneRoot =
+          game.Instantiate(*gameSceneTemplate, nullptr, [&](engine::GameObject& root) {
+            auto* installer = root.GetComponentInChildren<GameInstaller>(true);
+            if (installer == nullptr) throw engine::di::CompositionError("the game scene has no GameInstaller");
+            installer->InstallBindings(*gameContainer);
+            gameContainer->InjectGameObject(root);
+          });
+      if (sceneRoot == nullptr) {
+        compositionError = "the game scene could not be built";
+        return;
+      }
+      mapManager = &gameContainer->Resolve<MapManager>();
+      currencyManager = &gameContainer->Resolve<CurrencyManager>();
+    } catch (const engine::di::CompositionError& e) {
+      compositionError = e.what();
+    }
+  });
+
+  // Scene 0, loading: the application's composition root and the launch gate, which loads scene 1
+  // once the coordinator is ready, the ads kit has started and consent is answered.
+  Preload* preload = nullptr;
   try {
     engine::Scene& loading = runtime.CreateScene("Loading", 0);
-    engine::GameObject* projectContext = loading.CreateGameObject("ProjectContext");
-    auto* projectInstaller = projectContext->AddComponent<ProjectInstaller>();
-    projectInstaller->marketDistributionBehaviour =
-        projectContext->AddComponent<MarketDistributionBehaviour>();
-    projectInstaller->InstallBindings(projectContainer);
-
-    engine::Scene& game = runtime.CreateScene("Game", 1);
-    engine::GameObject* sceneRoot =
-        game.Instantiate(*gameSceneTemplate, nullptr, [&](engine::GameObject& root) {
-          auto* installer = root.GetComponentInChildren<GameInstaller>(true);
-          if (installer == nullptr) throw engine::di::CompositionError("the game scene has no GameInstaller");
-          installer->InstallBindings(gameContainer);
-          gameContainer.InjectGameObject(root);
-        });
-    if (sceneRoot == nullptr) {
-      std::cerr << "pellora: the game scene could not be built\n";
-      return 1;
-    }
-    mapManager = &gameContainer.Resolve<MapManager>();
-    currencyManager = &gameContainer.Resolve<CurrencyManager>();
+    engine::FunctionTemplate projectContext("ProjectContext", [&](engine::GameObject& root) {
+      auto* installer = root.AddComponent<ProjectInstaller>();
+      installer->marketDistributionBehaviour = root.AddComponent<MarketDistributionBehaviour>();
+      installer->deployment = &deployment;
+      installer->projectKey = deployment.projectKey;
+      installer->iosStoreId = deployment.iosStoreId;
+      preload = root.AddComponent<Preload>();
+      engine::GameObject* canvas = root.scene().CreateGameObject("LoadingCanvas", &root);
+      preload->m_LoadingCanvas = canvas;
+      preload->m_CanvasGroup = canvas->AddComponent<engine::CanvasGroup>();
+      auto* spinner = root.scene().CreateGameObject("Spinner", canvas)->AddComponent<AutoRotation>();
+      spinner->speed_z = -180;
+      preload->m_AutoRotation = spinner;
+    });
+    loading.Instantiate(projectContext, nullptr, [&](engine::GameObject& root) {
+      root.GetComponent<ProjectInstaller>()->InstallBindings(projectContainer);
+      projectContainer.InjectGameObject(root);
+    });
   } catch (const engine::di::CompositionError& e) {
     std::cerr << "pellora: " << e.what() << "\n";
     return 1;
@@ -145,13 +180,24 @@ int RunHeadless(const Options& options, std::ostream& out) {
   const double frameDuration = runtime.FrameDuration();
   const auto frames = static_cast<long long>(std::llround(options.seconds / frameDuration));
   int unlockedByHook = 0;
+  bool launched = false;
   for (long long i = 0; i < frames; ++i) {
     runtime.Frame(frameDuration);
-    if (i == 0) {
-      // The launcher has laid out the current world in this first frame.
+    if (!compositionError.empty()) {
+      std::cerr << "pellora: " << compositionError << "\n";
+      return 1;
+    }
+    if (!launched && mapManager != nullptr && mapManager->CurrentMap() != nullptr) {
+      // The launcher has laid out the current world.
+      launched = true;
       if (options.world) mapManager->LoadWorld(*options.world);
       unlockedByHook = UnlockTiles(*mapManager, options.unlockTiles);
     }
+  }
+  if (mapManager == nullptr || currencyManager == nullptr) {
+    std::cerr << "pellora: the game did not get past the loading screen in " << options.seconds
+              << " simulated seconds\n";
+    return 1;
   }
 
   const WorldSummary world = Summarise(*mapManager, *currencyManager);

@@ -8,7 +8,7 @@ namespace pellora::app {
 
 const char* Usage() {
   return "usage: pellora [--headless] [--seconds N] [--data-dir DIR] [--content DIR] [--world ID]\n"
-         "               [--unlock-tiles N] [--json] [--quiet]\n"
+         "               [--unlock-tiles N] [--deployment FILE] [--collector URL] [--json] [--quiet]\n"
          "  --headless        run without a window, as fast as possible\n"
          "  --seconds N       simulated seconds to run (headless; default 60)\n"
          "  --data-dir DIR    folder of the save files (default: the user's data folder)\n"
@@ -20,6 +20,10 @@ const char* Usage() {
          "                    the first locked neighbour of the first open tile in map order; saved like "
          "any\n"
          "                    unlock\n"
+         "  --deployment FILE endpoints and keys of the analytics backend (default: config/deployment.json\n"
+         "                    of the content folder)\n"
+         "  --collector URL   send every analytics request to this base URL (a local collector), e.g.\n"
+         "                    http://127.0.0.1:8787\n"
          "  --json            print the summary as one JSON object\n"
          "  --quiet           only errors on the console\n";
 }
@@ -62,6 +66,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.dataDir = *v;
+    } else if (arg == "--deployment" || arg == "--collector") {
+      const std::string* v = value(arg.c_str());
+      if (v == nullptr) return std::nullopt;
+      if (v->empty()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      if (arg == "--collector" && v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+        error = "--collector takes an http:// or https:// base URL, not '" + *v + "'";
+        return std::nullopt;
+      }
+      (arg == "--deployment" ? options.deploymentFile : options.collector) = *v;
     } else if (arg == "--content") {
       const std::string* v = value("--content");
       if (v == nullptr) return std::nullopt;

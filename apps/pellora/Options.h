@@ -18,6 +18,10 @@ struct Options {
   std::string contentDir;
   // Another world than the saved current one, loaded after the launch.
   std::optional<int> world;
+  // The deployment settings (endpoints and keys); empty: config/deployment.json of the content folder.
+  std::string deploymentFile;
+  // Points every endpoint of the deployment settings at this base URL (a local collector).
+  std::string collector;
   // Test hook: after the launch, open this many locked tiles next to open ones as play would.
   int unlockTiles = 0;
   bool help = false;

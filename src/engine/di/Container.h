@@ -74,6 +74,23 @@ class Container {
     return ref;
   }
 
+  // The same for an instance shared with its creator (a configuration record). Resolvable as T and, with
+  // its ownership, through ResolveShared<T>.
+  template <class T>
+  void BindShared(std::shared_ptr<T> instance) {
+    Add(typeid(T), const_cast<void*>(static_cast<const void*>(instance.get())));
+    shared_[std::type_index(typeid(T))] = std::const_pointer_cast<void>(std::static_pointer_cast<const void>(instance));
+  }
+
+  template <class T>
+  std::shared_ptr<T> ResolveShared() const {
+    for (const Container* c = this; c != nullptr; c = c->parent_) {
+      auto it = c->shared_.find(std::type_index(typeid(T)));
+      if (it != c->shared_.end()) return std::static_pointer_cast<T>(it->second);
+    }
+    throw CompositionError("Missing shared binding for " + TypeName<T>());
+  }
+
   template <class T>
   T* TryResolve() const {
     for (const Container* c = this; c != nullptr; c = c->parent_) {
@@ -108,6 +125,7 @@ class Container {
   const Container* parent_;
   std::unordered_map<std::type_index, void*> bindings_;
   std::vector<std::shared_ptr<void>> owned_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 }  // namespace engine::di

@@ -5,7 +5,10 @@
 #include "engine/core/Log.h"
 #include "game/app/FSMManager.h"
 #include "game/app/NullGameAdsManager.h"
-#include "game/app/NullGameEventManager.h"
+#include "game/app/EventKitConfig.h"
+#include "game/app/GameEventManager.h"
+#include "game/app/IProtoTimeManager.h"
+#include "game/kits/events/IEventSender.h"
 #include "game/app/NullMappingManager.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/BiomeInfoSo.h"
@@ -13,6 +16,19 @@
 #include "game/world/MapManager.h"
 
 namespace pellora {
+namespace {
+
+// The analytics events read the current world from the map manager.
+class MapWorldId final : public ICurrentWorldIdProvider {
+ public:
+  explicit MapWorldId(const MapManager& mapManager) : mapManager_(mapManager) {}
+  std::int32_t GetCurrentWorldID() const override { return mapManager_.GetCurrentWorldID(); }
+
+ private:
+  const MapManager& mapManager_;
+};
+
+}  // namespace
 
 void GameInstaller::InstallBindings(engine::di::Container& container) {
   engine::Component& sequenceHost = host != nullptr ? *host : *this;
@@ -22,7 +38,10 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   auto mappingManager = std::make_unique<NullMappingManager>();
   auto mapManager =
       std::make_unique<MapManager>(container, *gameDataManager, *mappingManager, worlds, sequenceHost);
-  auto gameEventManager = std::make_unique<NullGameEventManager>();
+  auto worldId = std::make_unique<MapWorldId>(*mapManager);
+  auto gameEventManager = std::make_unique<GameEventManager>(
+      &container.Resolve<IProtoTimeManager>(), &container.Resolve<IEventSender>(),
+      container.ResolveShared<const EventKitConfig>(), worldId.get());
   auto gameAdsManager = std::make_unique<NullGameAdsManager>();
   auto fsmManager = std::make_unique<FSMManager>();
 
@@ -31,7 +50,8 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   container.BindOwned<CurrencyManager>(std::move(currencyManager));
   container.BindOwned<NullMappingManager, IMappingManager>(std::move(mappingManager));
   container.BindOwned<MapManager>(std::move(mapManager));
-  container.BindOwned<NullGameEventManager, IGameEventManager>(std::move(gameEventManager));
+  container.BindOwned<MapWorldId>(std::move(worldId));
+  container.BindOwned<GameEventManager, IGameEventManager>(std::move(gameEventManager));
   container.BindOwned<NullGameAdsManager, IGameAdsManager>(std::move(gameAdsManager));
   container.BindOwned<FSMManager>(std::move(fsmManager));
   if (biomeInfoSo != nullptr) {

@@ -2,9 +2,9 @@
 // services by hand, in a fixed order, and binds each as a single instance in the application container,
 // which owns them for the whole run.
 //
-// Bound so far: the device manager, the store of distribution, the time manager and the installation id.
-// The analytics sender, its configuration, the game coordinator and the ads kit are bound here, in that
-// order after the time manager, by the systems that bring them.
+// Bound: the device manager, the store of distribution, the time manager, the event sender, the event
+// kit's configuration, the game coordinator, the installation id and the ads manager (a stand-in that
+// answers at once until the ads kit arrives).
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@
 namespace pellora {
 
 class MarketDistributionBehaviour;
+class DeploymentSettings;
 
 class ProjectInstaller : public engine::Component {
  public:
@@ -25,6 +26,7 @@ class ProjectInstaller : public engine::Component {
   std::string iosStoreId;
   MarketDistributionBehaviour* marketDistributionBehaviour = nullptr;  // required
   engine::Component* host = nullptr;  // runs the services' timed sequences; the installer itself when unset
+  const DeploymentSettings* deployment = nullptr;  // endpoints and keys; required
 };
 
 }  // namespace pellora

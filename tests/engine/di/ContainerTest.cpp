@@ -100,3 +100,14 @@ TEST(Container, AFailedInjectionLeavesNothingBehind) {
   EXPECT_THROW(app.Instantiate(tpl, scene), CompositionError);
   EXPECT_TRUE(scene.roots().empty());
 }
+
+TEST(Container, SharedInstancesResolveWithTheirOwnership) {
+  Container app;
+  auto config = std::make_shared<const TimeService>();
+  app.BindShared(config);
+  Container scene(&app);
+  EXPECT_EQ(&scene.Resolve<const TimeService>(), config.get());
+  std::shared_ptr<const TimeService> again = scene.ResolveShared<const TimeService>();
+  EXPECT_EQ(again, config);
+  EXPECT_THROW(scene.ResolveShared<const IClock>(), CompositionError);
+}

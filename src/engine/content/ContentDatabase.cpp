@@ -11,7 +11,9 @@
 
 namespace engine::content {
 
-bool IsReservedKey(const std::string& key) { return key == "type" || key == "name" || key == "$comment"; }
+bool IsReservedKey(const std::string& key) {
+  return key == "type" || key == "name" || key == "enabled" || key == "$comment";
+}
 
 namespace {
 bool Fail(std::string* error, const std::string& message) {

@@ -2,7 +2,8 @@
 //
 // A content file is one JSON object with optional "templates" (object trees) and "assets" (data assets):
 //   {"templates": [{"name": "Tree", "layer": "Interactable", "position": [0, 0, 0],
-//                   "components": [{"type": "Resource", "m_Hits": 3, "m_Visual": {"object": "Model"}}],
+//                   "components": [{"type": "Resource", "m_Hits": 3, "m_Visual": {"object": "Model"}},
+//                                  {"type": "BoxCollider", "enabled": false}],
 //                   "children": [{"name": "Model"}, {"prefab": "Leaves", "name": "Top"}]}],
 //    "assets": [{"type": "CurrencySO", "name": "Wood", "m_Color": [0.5, 0.3, 0.1, 1]}]}
 // Links: {"object": "A/B"} (a path of names from the template's root; "" is the root),

@@ -156,6 +156,17 @@ struct Builder {
           return object;
         }
         auto* component = static_cast<Component*>(created.release());
+        if (auto enabled = c.find("enabled"); enabled != c.end()) {
+          // A component authored as disabled (its object is still inactive: no callbacks yet).
+          ctx.field = "enabled";
+          bool value = true;
+          if (!ReadValue(*enabled, value, ctx)) {
+            delete component;
+            return object;
+          }
+          ctx.field.clear();
+          component->SetEnabled(value);
+        }
         object->AttachComponent(std::unique_ptr<Component>(component));
         pending.push_back({&c, component, type, ctx.objectPath});
       }

@@ -17,7 +17,7 @@ class FeedbackEvent : public engine::Component {
   FXAnim* m_Feedbacks = nullptr;  // when not set, the FXAnim of this object, looked up on first play
 
   // Plays the animation with the callback; does nothing (the callback included) without an animation.
-  void Play(FXAnim::Callback callback = {});
+  virtual void Play(FXAnim::Callback callback = {});
 
  private:
   bool lookedUp_ = false;

@@ -4,7 +4,11 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/fx/BumpAnim.h"
+#include "game/fx/CanvasCulling.h"
 #include "game/fx/FXAnimVariants.h"
 #include "game/fx/FeedbackEvent.h"
 
@@ -67,6 +71,12 @@ void RegisterFxContent(engine::content::TypeRegistry& registry) {
   registry.RegisterComponent<FeedbackEventResource>("FeedbackEventResource", [](FieldSet<FeedbackEventResource>& f) {
     f.Optional("m_Feedbacks", &FeedbackEventResource::m_Feedbacks)
         .Optional("m_EventType", &FeedbackEventResource::m_EventType);
+  });
+  registry.RegisterComponent<CanvasCulling>("CanvasCulling", [](FieldSet<CanvasCulling>& f) {
+    f.Field("cullingTargetRenderer", &CanvasCulling::cullingTargetRenderer)
+        .Optional("canvases", &CanvasCulling::canvases)
+        .Optional("raycasters", &CanvasCulling::raycasters)
+        .Optional("animators", &CanvasCulling::animators);
   });
   registry.RegisterComponent<FeedbackEventTile>("FeedbackEventTile", [](FieldSet<FeedbackEventTile>& f) {
     f.Optional("m_Feedbacks", &FeedbackEventTile::m_Feedbacks).Optional("m_EventType", &FeedbackEventTile::m_EventType);

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Canvas.h"
@@ -17,7 +19,7 @@
 #include "game/world/GameDataManager.h"
 #include "game/world/IGameAdsManager.h"
 #include "game/world/IGameEventManager.h"
-#include "game/world/ITileFeedbackEvent.h"
+#include "game/fx/FeedbackEvent.h"
 #include "game/world/Map.h"
 #include "game/world/MapManager.h"
 #include "game/world/Random.h"
@@ -38,8 +40,7 @@ void Tile::Awake() {
   walkableLayerMask = engine::LayerMask::GetMask({"Walkable"});
 
   // What a hidden tile switches off: the parts that draw, collide, animate or catch touches.
-  // (Renderers and particle systems join the list when the engine draws; particles are switched by
-  // their objects.)
+  // (Particle systems are switched by their objects.)
   engine::GameObject& root = gameObject();
   // The tile's children are not yet active in the hierarchy while the tile awakes (parents awake first),
   // so "active" here means active themselves, as every object between them and the tile.
@@ -62,6 +63,8 @@ void Tile::Awake() {
     if (collider->gameObject().layer() == walkableLayer) walkableColliders.push_back(collider);
     if (collider->gameObject().layer() != interactableLayer) preactivableColliders.push_back(collider);
   }
+  for (auto* renderer : collect(static_cast<engine::MeshRenderer*>(nullptr))) visualComponents.push_back(renderer);
+  for (auto* line : collect(static_cast<engine::LineRenderer*>(nullptr))) visualComponents.push_back(line);
   for (auto* canvas : collect(static_cast<engine::Canvas*>(nullptr))) visualComponents.push_back(canvas);
   for (auto* graphic : collect(static_cast<engine::Graphic*>(nullptr))) visualComponents.push_back(graphic);
   for (auto* selectable : collect(static_cast<engine::Selectable*>(nullptr)))
@@ -69,8 +72,8 @@ void Tile::Awake() {
   for (auto* animator : collect(static_cast<engine::Animator*>(nullptr)))
     visualComponents.push_back(animator);
 
-  for (ITileFeedbackEvent* feedback : root.GetComponentsInChildren<ITileFeedbackEvent>(true)) {
-    if (feedback->EventType() == EEventTypeTile::OnUnlock) unlockFeedbackEvents.push_back(feedback);
+  for (FeedbackEventTile* feedback : root.GetComponentsInChildren<FeedbackEventTile>(true)) {
+    if (feedback->m_EventType == EEventTypeTile::OnUnlock) unlockFeedbackEvents.push_back(feedback);
   }
   if (engine::GameObject* parent = root.parentObject()) biomeInfo = parent->GetComponentInParent<BiomeInfo>();
 }
@@ -115,7 +118,7 @@ void Tile::PlayUnlockFeedbacks() {
   // The interstitial waits for the last feedback to end; the tile may be gone by then.
   auto remaining = std::make_shared<std::size_t>(unlockFeedbackEvents.size());
   engine::Ref<Tile> self(this);
-  for (ITileFeedbackEvent* feedback : unlockFeedbackEvents) {
+  for (FeedbackEventTile* feedback : unlockFeedbackEvents) {
     feedback->Play([remaining, self] {
       if (*remaining == 0 || --*remaining > 0) return;
       if (Tile* tile = self.Get(); tile != nullptr && tile->gameAdsManager != nullptr) {

@@ -30,7 +30,7 @@ class BiomeInfo;
 class GameDataManager;
 class IGameAdsManager;
 class IGameEventManager;
-class ITileFeedbackEvent;
+class FeedbackEventTile;
 class MapManager;
 
 class Tile : public engine::Component, public engine::di::Injectable {
@@ -110,7 +110,7 @@ class Tile : public engine::Component, public engine::di::Injectable {
   std::vector<engine::GameObject*> particleObjects;
   std::vector<engine::Collider*> walkableColliders;
   std::vector<engine::Collider*> preactivableColliders;
-  std::vector<ITileFeedbackEvent*> unlockFeedbackEvents;
+  std::vector<FeedbackEventTile*> unlockFeedbackEvents;
   int interactableLayer = -1;
   int walkableLayer = -1;
   int walkableLayerMask = 0;

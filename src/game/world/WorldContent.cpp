@@ -10,6 +10,7 @@
 #include "game/world/River.h"
 #include "game/world/RiverElement.h"
 #include "game/world/SpawnLocation.h"
+#include "game/world/KeepStateOnTileActivation.h"
 #include "game/world/TileHexa.h"
 #include "game/world/TileSquare.h"
 #include "game/world/TileVisualSwitcher.h"
@@ -205,6 +206,7 @@ void RegisterWorldContent(engine::content::TypeRegistry& registry) {
   registry.RegisterComponent<BiomeInfo>(
       "BiomeInfo", [](FieldSet<BiomeInfo>& f) { f.Field("BiomeType", &BiomeInfo::biomeType); });
   registry.RegisterComponent<SpawnLocation>("SpawnLocation");
+  registry.RegisterComponent<KeepStateOnTileActivation>("KeepStateOnTileActivation");
   registry.RegisterComponent<WorldZone>(
       "WorldZone", [](FieldSet<WorldZone>& f) { f.Optional("m_Tiles", &WorldZone::m_Tiles); });
   registry.RegisterComponent<TileVisualSwitcher>("TileVisualSwitcher", [](FieldSet<TileVisualSwitcher>& f) {

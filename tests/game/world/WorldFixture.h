@@ -13,7 +13,7 @@
 #include "game/world/IGameAdsManager.h"
 #include "game/world/IGameEventManager.h"
 #include "game/world/IMappingManager.h"
-#include "game/world/ITileFeedbackEvent.h"
+#include "game/fx/FeedbackEvent.h"
 #include "game/world/MapManager.h"
 #include "game/world/WorldContent.h"
 #include "game/world/WorldData.h"
@@ -42,9 +42,8 @@ struct CountingMapping : pellora::IMappingManager {
 };
 
 // A feedback whose end the test decides.
-struct ManualFeedback : engine::Component, pellora::ITileFeedbackEvent {
+struct ManualFeedback : pellora::FeedbackEventTile {
   std::vector<std::function<void()>> pending;
-  pellora::EEventTypeTile EventType() const override { return pellora::EEventTypeTile::OnUnlock; }
   void Play(std::function<void()> onEnd) override { pending.push_back(std::move(onEnd)); }
   void End() {
     auto callbacks = std::move(pending);

@@ -27,12 +27,7 @@ void Invoke(const detail::TweenCallback& callback) {
   (*keep)();
 }
 
-// The engine's Euler convention (Z, then X, then Y), as Transform uses it.
-glm::quat EulerToQuat(const glm::vec3& degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
+glm::quat EulerToQuat(const glm::vec3& degrees) { return Transform::EulerToQuaternion(degrees); }
 
 // The height of the hops of a jump at eased progress e: `jumps` parabolic arcs of height 1.
 float Hop(float e, int jumps) {

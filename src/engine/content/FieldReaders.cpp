@@ -30,9 +30,7 @@ const char* JsonKind(const Json& j) {
 bool ReadValue(const Json& j, glm::quat& out, ReadContext& ctx) {
   glm::vec3 euler{0};
   if (!ReadValue(j, euler, ctx)) return false;
-  glm::vec3 r = glm::radians(euler);
-  out = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-        glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  out = Transform::EulerToQuaternion(euler);
   return true;
 }
 

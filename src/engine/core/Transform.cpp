@@ -8,12 +8,7 @@
 namespace engine {
 namespace {
 
-glm::quat EulerToQuat(const glm::vec3& degrees) {
-  glm::vec3 r = glm::radians(degrees);
-  // Z first, then X, then Y (applied right to left).
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
+glm::quat EulerToQuat(const glm::vec3& degrees) { return Transform::EulerToQuaternion(degrees); }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
   glm::mat4 m = glm::mat4_cast(q);
@@ -27,6 +22,13 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 }  // namespace
+
+glm::quat Transform::EulerToQuaternion(const glm::vec3& degrees) {
+  glm::vec3 r = glm::radians(degrees);
+  // Z first, then X, then Y (applied right to left).
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;

@@ -54,6 +54,9 @@ class Transform {
   glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
   glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
+  // The engine's Euler convention (degrees; Z, then X, then Y), shared by content and tweens.
+  static glm::quat EulerToQuaternion(const glm::vec3& degrees);
+
   Transform* parent() const;
   // Moves the object under `newParent` (none = scene root). With worldPositionStays the world pose is
   // kept, otherwise the local values are kept.

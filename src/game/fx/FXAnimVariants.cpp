@@ -9,11 +9,7 @@
 namespace pellora {
 namespace {
 
-glm::quat FromEulerDegrees(const glm::vec3& degrees) {
-  glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
+glm::quat FromEulerDegrees(const glm::vec3& degrees) { return engine::Transform::EulerToQuaternion(degrees); }
 
 glm::quat Nlerp(glm::quat a, glm::quat b, float t) {
   if (glm::dot(a, b) < 0) b = -b;  // the short way round

@@ -7,10 +7,16 @@
 namespace pellora::app {
 
 const char* Usage() {
-  return "usage: pellora [--headless] [--seconds N] [--data-dir DIR] [--content DIR] [--world ID]\n"
-         "               [--unlock-tiles N] [--deployment FILE] [--collector URL] [--json] [--quiet]\n"
-         "  --headless        run without a window, as fast as possible\n"
-         "  --seconds N       simulated seconds to run (headless; default 60)\n"
+  return "usage: pellora [--headless | --screenshot FILE] [--seconds N] [--data-dir DIR] [--content DIR]\n"
+         "               [--world ID] [--unlock-tiles N] [--deployment FILE] [--collector URL] [--json]\n"
+         "               [--quiet]\n"
+         "  Plays in a window when there is a display (DISPLAY set): arrow keys move the camera, Escape or\n"
+         "  closing the window quits (and saves). Without a display it runs headless.\n"
+         "  --headless        run without a window, as fast as possible, then print a summary\n"
+         "  --screenshot FILE run N simulated seconds (default 10) at the fixed frame rate, save the last\n"
+         "                    frame (1280x720) as a PNG and exit; starts a private X server (Xvfb) when\n"
+         "                    there is no display\n"
+         "  --seconds N       simulated seconds to run (headless, default 60; --screenshot, default 10)\n"
          "  --data-dir DIR    folder of the save files (default: the user's data folder)\n"
          "  --content DIR     folder of the game's content (default: the content/ folder of the source\n"
          "                    tree the program was built from)\n"
@@ -24,7 +30,7 @@ const char* Usage() {
          "                    of the content folder)\n"
          "  --collector URL   send every analytics request to this base URL (a local collector), e.g.\n"
          "                    http://127.0.0.1:8787\n"
-         "  --json            print the summary as one JSON object\n"
+         "  --json            print the summary as one JSON object (headless)\n"
          "  --quiet           only errors on the console\n";
 }
 
@@ -78,6 +84,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       (arg == "--deployment" ? options.deploymentFile : options.collector) = *v;
+    } else if (arg == "--screenshot") {
+      const std::string* v = value("--screenshot");
+      if (v == nullptr) return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshot needs a file";
+        return std::nullopt;
+      }
+      options.screenshot = *v;
     } else if (arg == "--content") {
       const std::string* v = value("--content");
       if (v == nullptr) return std::nullopt;
@@ -105,6 +119,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown argument '" + arg + "'";
       return std::nullopt;
     }
+  }
+  if (options.headless && !options.screenshot.empty()) {
+    error = "--headless and --screenshot do not go together";
+    return std::nullopt;
   }
   return options;
 }

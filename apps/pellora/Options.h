@@ -24,6 +24,9 @@ struct Options {
   std::string collector;
   // Test hook: after the launch, open this many locked tiles next to open ones as play would.
   int unlockTiles = 0;
+  // Run the simulated seconds in a window (a private X server without a display), save the last frame
+  // as a PNG here and exit.
+  std::string screenshot;
   bool help = false;
 };
 

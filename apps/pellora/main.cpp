@@ -1,10 +1,11 @@
-// The game program: the window build (to come) and the headless runner used by tests and tools.
+// The game program: the window build, and the headless runner used by tests and tools.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "HeadlessRunner.h"
 #include "Options.h"
+#include "WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
@@ -23,8 +24,11 @@ int main(int argc, char** argv) {
   if (options->quiet || options->json) engine::Log::SetConsoleMinimum(engine::LogType::Error);
   if (!options->dataDir.empty()) engine::platform::DataFolder::SetPersistentDataPath(options->dataDir);
 
+  if (!options->screenshot.empty()) return pellora::app::RunWindow(*options, std::cout);
   if (!options->headless) {
-    std::cerr << "pellora: the window build is not available yet; running headless\n";
+    if (pellora::app::HasDisplay()) return pellora::app::RunWindow(*options, std::cout);
+    std::cerr << "pellora: no display (DISPLAY is unset); running headless. To see the game without a "
+                 "display: pellora --screenshot shot.png --seconds 20\n";
   }
   return pellora::app::RunHeadless(*options, std::cout);
 }

@@ -1,6 +1,7 @@
 #include "WorldGen.h"
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <set>
 #include <sstream>
@@ -60,6 +61,45 @@ double Round4(double v) {
   const double r = std::round(v * 10000.0) / 10000.0;
   return r == 0 ? 0.0 : r;
 }
+
+// "RRGGBB" as three channels from 0 to 1.
+bool ToColour(const std::string& s, std::array<double, 3>& out) {
+  if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+  const unsigned long rgb = std::stoul(s, nullptr, 16);
+  for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(i)] = Round4(((rgb >> (16 - 8 * i)) & 0xFF) / 255.0);
+  return true;
+}
+
+// A small deterministic generator (xorshift), seeded per tile: a tile's props do not move when another
+// tile is added to the map.
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {
+    for (int i = 0; i < 4; ++i) Next();
+  }
+  double Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<double>(state_ & 0xFFFFFF) / static_cast<double>(0x1000000);
+  }
+  double Range(double lo, double hi) { return lo + (hi - lo) * Next(); }
+
+ private:
+  std::uint32_t state_;
+};
+
+std::uint32_t TileSeed(int world, int x, int y, int step) {
+  std::uint32_t h = 2166136261u;
+  for (int v : {world, x, y, step}) {
+    h ^= static_cast<std::uint32_t>(v);
+    h *= 16777619u;
+  }
+  return h;
+}
+
+// How far below its top a tile's ground is drawn, so that its sides show over the sea.
+constexpr double kGroundDepth = 2.0;
 
 }  // namespace
 
@@ -157,6 +197,42 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
         costs.push_back(cost);
       }
       world.prices[{w[1][0], ring}] = costs;
+    } else if (keyword == "colour" && w.size() == 3 && w[1].size() == 1) {
+      std::array<double, 3> colour{};
+      if (world.biomes.count(w[1][0]) == 0 || !ToColour(w[2], colour)) {
+        return fail("colour LETTER RRGGBB needs a declared biome and six hexadecimal digits");
+      }
+      world.colours[w[1][0]] = colour;
+    } else if (keyword == "prop" && w.size() >= 4 && w[1].size() == 1) {
+      Prop prop;
+      prop.mesh = w[2];
+      if (world.biomes.count(w[1][0]) == 0 || !ToInt(w[3], prop.count) || prop.count < 1 || prop.count > 50) {
+        return fail("prop LETTER MESH COUNT [scale=S|SX,SY,SZ] [tint=RRGGBB] needs a declared biome and a count "
+                    "from 1 to 50");
+      }
+      for (std::size_t i = 4; i < w.size(); ++i) {
+        if (w[i].rfind("tint=", 0) == 0) {
+          if (!ToColour(w[i].substr(5), prop.tint)) return fail("a tint is six hexadecimal digits, not '" + w[i] + "'");
+        } else if (w[i].rfind("scale=", 0) == 0) {
+          std::vector<double> values;
+          std::stringstream parts(w[i].substr(6));
+          for (std::string part; std::getline(parts, part, ',');) {
+            double v = 0;
+            if (!ToDouble(part, v) || v <= 0) return fail("a scale is one or three numbers above 0, not '" + w[i] + "'");
+            values.push_back(v);
+          }
+          if (values.size() == 1) {
+            prop.scale = {values[0], values[0], values[0]};
+          } else if (values.size() == 3) {
+            prop.scale = {values[0], values[1], values[2]};
+          } else {
+            return fail("a scale is one or three numbers above 0, not '" + w[i] + "'");
+          }
+        } else {
+          return fail("cannot read '" + w[i] + "' (a prop takes scale= and tint=)");
+        }
+      }
+      world.props[w[1][0]].push_back(prop);
     } else {
       return fail("cannot read '" + Trim(line) + "'");
     }
@@ -168,6 +244,44 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
   if (world.cells.empty()) return fail("the map has no tiles");
   return world;
 }
+
+namespace {
+
+constexpr std::array<double, 3> kNoColour{0.75, 0.75, 0.75};
+
+// Scatters a tile's props over its top: away from the centre (where the player and zones stand) and from
+// each other, inside the hexagon; a spot that cannot be found in a few draws is left out.
+void AddProps(const std::vector<Prop>& props, std::uint32_t seed, double radius, Json& children) {
+  Random random(seed);
+  std::vector<std::pair<double, double>> taken;
+  int index = 0;
+  for (const Prop& prop : props) {
+    for (int n = 0; n < prop.count; ++n, ++index) {
+      for (int attempt = 0; attempt < 24; ++attempt) {
+        const double angle = random.Range(0, 6.283185307179586);
+        const double distance = radius * std::sqrt(random.Range(0.09, 0.5));
+        const double x = std::cos(angle) * distance;
+        const double z = std::sin(angle) * distance;
+        bool clear = true;
+        for (const auto& [tx, tz] : taken) clear = clear && std::hypot(x - tx, z - tz) > radius * 0.16;
+        if (!clear) continue;
+        taken.emplace_back(x, z);
+        const double size = random.Range(0.85, 1.15);
+        children.push_back(Json{
+            {"name", prop.mesh + "_" + std::to_string(index)},
+            {"position", {Round4(x), 0.0, Round4(z)}},
+            {"rotation", {0.0, Round4(std::floor(random.Range(0, 360))), 0.0}},
+            {"scale", {Round4(prop.scale[0] * size), Round4(prop.scale[1] * size), Round4(prop.scale[2] * size)}},
+            {"components", Json::array({Json{{"type", "MeshRenderer"},
+                                             {"mesh", prop.mesh},
+                                             {"color", {prop.tint[0], prop.tint[1], prop.tint[2], 1.0}}}})}});
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
 
 std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   std::map<Key, const Cell*> cells;
@@ -296,6 +410,19 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
         if (step == 0 && k == *world.spawn) {
           children.push_back(
               Json{{"name", "Spawn"}, {"components", Json::array({Json{{"type", "SpawnLocation"}}})}});
+        }
+        // What is seen: the ground in the biome's colour down to below the sea, and the props on top of
+        // the highest tile of the cell (the lower ones stand under it).
+        const auto colour = world.colours.count(letter) != 0 ? world.colours.at(letter) : kNoColour;
+        children.push_back(Json{
+            {"name", "Visual"},
+            {"scale", {Round4(world.tileRadius), Round4(kGroundDepth + heightOf(k, step)), Round4(world.tileRadius)}},
+            {"components", Json::array({Json{{"type", "MeshRenderer"},
+                                             {"mesh", "HexTile"},
+                                             {"color", {colour[0], colour[1], colour[2], 1.0}}}})}});
+        if (step == stepsOf(k) - 1 && world.props.count(letter) != 0) {
+          AddProps(world.props.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,
+                   children);
         }
         tile["children"] = children;
         tiles.push_back(tile);

@@ -3,6 +3,7 @@
 // content/worlds/README.md for the description format.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +17,15 @@ namespace worldgen {
 struct Cost {
   std::string currency;
   int amount = 0;
+};
+
+// A decoration strewn over every tile of a biome: `count` of `mesh` per tile, at random spots, turns and
+// sizes drawn from the tile's own seed, so that a description always gives the same world.
+struct Prop {
+  std::string mesh;
+  int count = 0;
+  std::array<double, 3> scale{1, 1, 1};
+  std::array<double, 3> tint{1, 1, 1};  // 0..1; white keeps the mesh's own colours
 };
 
 struct Cell {
@@ -37,6 +47,8 @@ struct WorldDescription {
   std::optional<std::pair<int, int>> spawn;
   std::map<std::pair<int, int>, double> stacks;              // cell -> height of its second tile
   std::map<std::pair<char, int>, std::vector<Cost>> prices;  // (biome, first ring) -> entry price
+  std::map<char, std::array<double, 3>> colours;             // biome letter -> ground colour, 0..1
+  std::map<char, std::vector<Prop>> props;                   // biome letter -> its decorations
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".

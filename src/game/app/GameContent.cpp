@@ -7,6 +7,7 @@
 #include "game/app/GameInstaller.h"
 #include "game/app/GameLauncher.h"
 #include "game/app/SaveManager.h"
+#include "game/fx/RenderContent.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfoSo.h"
 #include "game/world/WorldContent.h"
@@ -16,6 +17,7 @@ namespace pellora {
 
 void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterWorldContent(registry);
+  RegisterRenderContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
     f.Field("currencies", &GameInstaller::currencies)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +80,35 @@ TEST(WorldGen, BuildsTilesPricesAndStacksFromTheDrawing) {
   EXPECT_EQ((*content)["assets"][0]["map"]["template"], "World_5");
 }
 
+TEST(WorldGen, DressesEachTileInItsBiomesColourWithPropsOnTheTopTileOfACell) {
+  std::string error;
+  auto world = worldgen::Parse(std::string(kSmall) + "colour S FF8000\nprop S Rock 3 scale=2 tint=102030\n", error);
+  ASSERT_TRUE(world.has_value()) << error;
+  auto content = worldgen::Build(*world, error);
+  ASSERT_TRUE(content.has_value()) << error;
+  const auto& sand = content->at("templates")[0]["children"][1];
+  int props = 0;
+  for (const auto& tile : sand["children"]) {
+    const std::string name = tile["name"];
+    const auto& visual = tile["children"][1];
+    ASSERT_EQ(visual["name"], "Visual") << name;
+    EXPECT_EQ(visual["components"][0]["mesh"], "HexTile");
+    EXPECT_EQ(visual["components"][0]["color"], nlohmann::json::parse("[1.0,0.502,0.0,1.0]")) << name;
+    int onTile = 0;
+    for (const auto& child : tile["children"]) {
+      if (child["components"][0].value("mesh", "") != "Rock") continue;
+      ++onTile;
+      const double x = child["position"][0], z = child["position"][2];
+      EXPECT_LT(std::hypot(x, z), 0.75 * world->tileRadius) << name;
+      EXPECT_EQ(child["components"][0]["color"], nlohmann::json::parse("[0.0627,0.1255,0.1882,1.0]"));
+    }
+    // The ground tile of the stacked cell (2, 0) stands under its platform and carries none.
+    EXPECT_EQ(onTile, name == "Tile_2_0" ? 0 : 3) << name;
+    props += onTile;
+  }
+  EXPECT_EQ(props, 6);
+}
+
 TEST(WorldGen, ReportsFaultsWithTheirLine) {
   struct Case {
     std::string text;
@@ -93,6 +123,10 @@ TEST(WorldGen, ReportsFaultsWithTheirLine) {
       {head + "map x0=2\n 0 |  F\nprice F 0 Wood:5\n", "ring from 1"},
       {head + "map x0=2\n 0 |  F\nprice F 1 Wood\n", "Currency:amount"},
       {head + "colour blue\n", "cannot read 'colour blue'"},
+      {head + "colour F 12345G\n", "six hexadecimal digits"},
+      {head + "prop F Rock 0\n", "count from 1 to 50"},
+      {head + "prop F Rock 2 size=3\n", "takes scale= and tint="},
+      {head + "prop F Rock 2 scale=1,2\n", "one or three numbers"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,0 +1,150 @@
+#include "GameSession.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/app/AutoRotation.h"
+#include "game/app/GameContent.h"
+#include "game/app/GameInstaller.h"
+#include "game/app/Preload.h"
+#include "game/app/ProjectInstaller.h"
+#include "game/kits/events/MarketDistributionBehaviour.h"
+#include "game/save/CurrencyManager.h"
+#include "game/world/EDirectionHexa.h"
+#include "game/world/MapManager.h"
+
+namespace pellora::app {
+
+namespace {
+
+// Counts the runs made on a data folder, so that a run shows which saves it continues.
+constexpr const char* kRunsKey = "Headless_Runs";
+constexpr const char* kGameSceneTemplate = "GameScene";
+
+// The test hook of --unlock-tiles: opens locked tiles next to open ones through the same activation as
+// a paid zone (in play: biome, analytics, feedbacks). Returns how many were opened.
+int UnlockTiles(MapManager& mapManager, int count) {
+  Map* map = mapManager.CurrentMap();
+  if (map == nullptr) return 0;
+  int opened = 0;
+  while (opened < count) {
+    Tile* next = nullptr;
+    for (Tile* tile : map->RegisteredTiles()) {
+      if (!tile->IsUnlocked()) continue;
+      for (int d = 0; d < 6 && next == nullptr; ++d) {
+        for (Tile* neighbour : mapManager.GetNextTiles(*tile, static_cast<EDirectionHexa>(d))) {
+          if (!neighbour->IsUnlocked()) {
+            next = neighbour;
+            break;
+          }
+        }
+      }
+      if (next != nullptr) break;
+    }
+    if (next == nullptr) break;
+    next->Activate(false);
+    ++opened;
+  }
+  return opened;
+}
+
+}  // namespace
+
+bool GameSession::Start(const Options& options, std::string& error) {
+  options_ = options;
+  GameContent::Register(registry_);
+  content_ = std::make_unique<engine::content::ContentDatabase>(registry_);
+  const std::string contentDir = options.contentDir.empty() ? PELLORA_CONTENT_DIR : options.contentDir;
+  std::string why;
+  if (!GameContent::Load(*content_, contentDir, &why)) {
+    error = "cannot load the content: " + why;
+    return false;
+  }
+  const engine::ObjectTemplate* gameSceneTemplate = content_->FindTemplate(kGameSceneTemplate);
+  if (gameSceneTemplate == nullptr) {
+    error = "the content in " + contentDir + " has no " + kGameSceneTemplate + " template";
+    return false;
+  }
+
+  const std::string deploymentPath =
+      options.deploymentFile.empty() ? contentDir + "/" + DeploymentSettings::kContentPath : options.deploymentFile;
+  deployment_ = DeploymentSettings::Load(deploymentPath);
+  if (!options.collector.empty()) deployment_ = deployment_.WithCollector(options.collector);
+
+  runs_ = engine::platform::Preferences::GetInt(kRunsKey, 0) + 1;
+  engine::platform::Preferences::SetInt(kRunsKey, runs_);
+
+  // Scene 1, the game: its composition root binds the scene's services, then the scene is injected.
+  runtime_.RegisterScene(Preload::kGameSceneIndex, "Game", [this, gameSceneTemplate](engine::Scene& game) {
+    gameContainer_ = std::make_unique<engine::di::Container>(&projectContainer_);
+    try {
+      engine::GameObject* sceneRoot =
+          game.Instantiate(*gameSceneTemplate, nullptr, [this](engine::GameObject& root) {
+            auto* installer = root.GetComponentInChildren<GameInstaller>(true);
+            if (installer == nullptr) throw engine::di::CompositionError("the game scene has no GameInstaller");
+            installer->InstallBindings(*gameContainer_);
+            gameContainer_->InjectGameObject(root);
+          });
+      if (sceneRoot == nullptr) {
+        compositionError_ = "the game scene could not be built";
+        return;
+      }
+      mapManager_ = &gameContainer_->Resolve<MapManager>();
+      currencyManager_ = &gameContainer_->Resolve<CurrencyManager>();
+    } catch (const engine::di::CompositionError& e) {
+      compositionError_ = e.what();
+    }
+  });
+
+  // Scene 0, loading: the application's composition root and the launch gate, which loads scene 1
+  // once the coordinator is ready, the ads kit has started and consent is answered.
+  try {
+    engine::Scene& loading = runtime_.CreateScene("Loading", 0);
+    engine::FunctionTemplate projectContext("ProjectContext", [this](engine::GameObject& root) {
+      auto* installer = root.AddComponent<ProjectInstaller>();
+      installer->marketDistributionBehaviour = root.AddComponent<MarketDistributionBehaviour>();
+      installer->deployment = &deployment_;
+      installer->projectKey = deployment_.projectKey;
+      installer->iosStoreId = deployment_.iosStoreId;
+      auto* preload = root.AddComponent<Preload>();
+      engine::GameObject* canvas = root.scene().CreateGameObject("LoadingCanvas", &root);
+      preload->m_LoadingCanvas = canvas;
+      preload->m_CanvasGroup = canvas->AddComponent<engine::CanvasGroup>();
+      auto* spinner = root.scene().CreateGameObject("Spinner", canvas)->AddComponent<AutoRotation>();
+      spinner->speed_z = -180;
+      preload->m_AutoRotation = spinner;
+    });
+    loading.Instantiate(projectContext, nullptr, [this](engine::GameObject& root) {
+      root.GetComponent<ProjectInstaller>()->InstallBindings(projectContainer_);
+      projectContainer_.InjectGameObject(root);
+    });
+  } catch (const engine::di::CompositionError& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+bool GameSession::Frame(double seconds, std::string& error) {
+  runtime_.Frame(seconds);
+  if (!compositionError_.empty()) {
+    error = compositionError_;
+    return false;
+  }
+  if (!launched_ && mapManager_ != nullptr && mapManager_->CurrentMap() != nullptr) {
+    // The launcher has laid out the current world.
+    launched_ = true;
+    if (options_.world) mapManager_->LoadWorld(*options_.world);
+    unlockedByHook_ = UnlockTiles(*mapManager_, options_.unlockTiles);
+    if (onLaunched) onLaunched();
+  }
+  return true;
+}
+
+void GameSession::Quit() {
+  runtime_.Quit();
+  engine::platform::Preferences::Save();
+}
+
+}  // namespace pellora::app

@@ -1,0 +1,69 @@
+// The game as both runners play it: the content, the two composition roots and the scenes (loading with
+// the launch gate, then the game scene), stepped one frame at a time. The headless runner steps it as
+// fast as it can; the window runner at the display's pace, drawing after each frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Options.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/di/Container.h"
+#include "game/app/DeploymentSettings.h"
+
+namespace pellora {
+class CurrencyManager;
+class MapManager;
+}  // namespace pellora
+
+namespace pellora::app {
+
+class GameSession {
+ public:
+  GameSession() = default;
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Loads the content and builds the loading scene; false, with the reason in `error`, when it cannot.
+  bool Start(const Options& options, std::string& error);
+  // One frame of `seconds`. False, with `error`, when the game scene could not be composed.
+  bool Frame(double seconds, std::string& error);
+  // OnApplicationQuit everywhere (the saves on quit), then the preferences are written.
+  void Quit();
+
+  engine::Runtime& runtime() { return runtime_; }
+  // Null until the game scene is composed.
+  MapManager* mapManager() const { return mapManager_; }
+  CurrencyManager* currencyManager() const { return currencyManager_; }
+  // Whether the launcher has laid out the current world (and the launch options were applied).
+  bool launched() const { return launched_; }
+  int runs() const { return runs_; }
+  int unlockedByHook() const { return unlockedByHook_; }
+
+  // Called once, in the frame the world is first laid out, after the launch options were applied.
+  std::function<void()> onLaunched;
+
+ private:
+  // Torn down in the reverse order: the scenes (with the runtime) first, then the services, then the
+  // content, so that every component is gone before the services it was given and every service before
+  // the assets.
+  Options options_;
+  engine::content::TypeRegistry registry_;
+  std::unique_ptr<engine::content::ContentDatabase> content_;
+  DeploymentSettings deployment_;
+  engine::di::Container projectContainer_;
+  std::unique_ptr<engine::di::Container> gameContainer_;
+  engine::Runtime runtime_;
+
+  MapManager* mapManager_ = nullptr;
+  CurrencyManager* currencyManager_ = nullptr;
+  std::string compositionError_;
+  bool launched_ = false;
+  int runs_ = 0;
+  int unlockedByHook_ = 0;
+};
+
+}  // namespace pellora::app

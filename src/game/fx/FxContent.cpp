@@ -8,7 +8,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/fx/BumpAnim.h"
+#include "game/fx/CallbackAnimationEvent.h"
+#include "game/fx/CandleCharacterAnimator.h"
 #include "game/fx/CanvasCulling.h"
+#include "game/fx/DeactivateAtEndAnimation.h"
+#include "game/fx/FixHeight.h"
+#include "game/fx/GummyBearSlot.h"
+#include "game/fx/PropsMover.h"
+#include "game/fx/PropsRotator.h"
+#include "game/fx/ShopCharacterAnimator.h"
 #include "game/fx/FXAnimVariants.h"
 #include "game/fx/FeedbackEvent.h"
 
@@ -78,6 +86,33 @@ void RegisterFxContent(engine::content::TypeRegistry& registry) {
         .Optional("raycasters", &CanvasCulling::raycasters)
         .Optional("animators", &CanvasCulling::animators);
   });
+  // Scene helpers.
+  registry.RegisterComponent<FixHeight>("FixHeight");
+  registry.RegisterComponent<DeactivateAtEndAnimation>("DeactivateAtEndAnimation", [](FieldSet<DeactivateAtEndAnimation>& f) {
+    f.Field("m_DeactivateObjects", &DeactivateAtEndAnimation::m_DeactivateObjects);
+  });
+  // Its callbacks are bound by whoever builds it (bound operations are not authored yet).
+  registry.RegisterComponent<CallbackAnimationEvent>("CallbackAnimationEvent");
+  registry.RegisterComponent<CandleCharacterAnimator>("CandleCharacterAnimator", [](FieldSet<CandleCharacterAnimator>& f) {
+    f.Field("animator", &CandleCharacterAnimator::animator)
+        .Field("firstStateParameterName", &CandleCharacterAnimator::firstStateParameterName)
+        .Field("firstStateValue", &CandleCharacterAnimator::firstStateValue);
+  });
+  registry.RegisterComponent<ShopCharacterAnimator>("ShopCharacterAnimator", [](FieldSet<ShopCharacterAnimator>& f) {
+    f.Field("animator", &ShopCharacterAnimator::animator)
+        .Field("triggerIdle", &ShopCharacterAnimator::triggerIdle)
+        .Field("triggerWelcome", &ShopCharacterAnimator::triggerWelcome);
+  });
+  registry.RegisterComponent<GummyBearSlot>("GummyBearSlot", [](FieldSet<GummyBearSlot>& f) {
+    f.Field("followerTransform", &GummyBearSlot::followerTransform);
+  });
+  registry.RegisterComponent<PropsMover>("PropsMover", [](FieldSet<PropsMover>& f) {
+    f.Field("props", &PropsMover::props)
+        .Field("pathContainer", &PropsMover::pathContainer)
+        .Field("speed", &PropsMover::speed)
+        .Optional("isLooping", &PropsMover::isLooping);
+  });
+  registry.RegisterComponent<PropsRotator>("PropsRotator", [](FieldSet<PropsRotator>& f) { f.Field("speed", &PropsRotator::speed); });
   registry.RegisterComponent<FeedbackEventTile>("FeedbackEventTile", [](FieldSet<FeedbackEventTile>& f) {
     f.Optional("m_Feedbacks", &FeedbackEventTile::m_Feedbacks).Optional("m_EventType", &FeedbackEventTile::m_EventType);
   });

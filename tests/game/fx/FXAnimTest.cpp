@@ -152,3 +152,25 @@ TEST(FxContent, AuthoredAnimationsLoad) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<FeedbackEventTile>()->m_Feedbacks, label->GetComponent<ScaleAnim>());
 }
+
+TEST(FxContent, AuthoredSceneHelpersLoadAndRun) {
+  engine::content::TypeRegistry registry;
+  RegisterFxContent(registry);
+  engine::content::ContentDatabase db(registry);
+  std::string error;
+  ASSERT_TRUE(db.LoadText(R"({"templates": [{"name": "Fair", "children": [
+      {"name": "Sign", "components": [{"type": "PropsRotator", "speed": [0, 90, 0]}]},
+      {"name": "Cart", "position": [0, 0, 0]},
+      {"name": "Path", "children": [{"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [2, 0, 0]}]},
+      {"name": "Mover", "components": [{"type": "PropsMover", "props": {"object": "Cart"},
+                                        "pathContainer": {"object": "Path"}, "speed": 4}]}]}]})",
+                          "fair.json", &error))
+      << error;
+  engine::Runtime runtime;
+  engine::Scene& scene = runtime.CreateScene("s");
+  engine::GameObject* fair = scene.Instantiate(*db.FindTemplate("Fair"));
+  ASSERT_NE(fair, nullptr);
+  runtime.Advance(0.25);
+  EXPECT_NEAR(fair->transform().Find("Sign")->localEulerAngles().y, 22.5, 0.5);
+  EXPECT_GT(fair->transform().Find("Cart")->position().x, 0.5f);  // on its way to B
+}

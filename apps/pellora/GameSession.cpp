@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/AutoRotation.h"
 #include "game/app/GameContent.h"
+#include "game/player/PlayerContent.h"
 #include "game/app/GameInstaller.h"
 #include "game/app/Preload.h"
 #include "game/app/ProjectInstaller.h"
@@ -54,6 +55,7 @@ int UnlockTiles(MapManager& mapManager, int count) {
 bool GameSession::Start(const Options& options, std::string& error) {
   options_ = options;
   GameContent::Register(registry_);
+  RegisterPlayerContent(registry_);
   content_ = std::make_unique<engine::content::ContentDatabase>(registry_);
   const std::string contentDir = options.contentDir.empty() ? PELLORA_CONTENT_DIR : options.contentDir;
   std::string why;

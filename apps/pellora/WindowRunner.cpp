@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "GameSession.h"
+#include "game/player/KeyboardInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -145,6 +146,13 @@ int RunWindow(const Options& options, std::ostream& out) {
         const double now = engine::Window::Time();
         const double dt = std::min(now - last, kLongestFrame);
         last = now;
+        // The arrow keys also reach the game's keyboard input (the keyboard steering reads them).
+        auto& keyboard = session.runtime().System<PrototypeTemplate::KeyboardInput>();
+        using PrototypeTemplate::KeyCode;
+        keyboard.SetKey(KeyCode::LeftArrow, window->GetKey(engine::Key::Left));
+        keyboard.SetKey(KeyCode::RightArrow, window->GetKey(engine::Key::Right));
+        keyboard.SetKey(KeyCode::UpArrow, window->GetKey(engine::Key::Up));
+        keyboard.SetKey(KeyCode::DownArrow, window->GetKey(engine::Key::Down));
         if (engine::Camera* camera = engine::Camera::Main(session.runtime()); camera != nullptr && session.launched()) {
           glm::vec3 move(0);
           if (window->GetKey(engine::Key::Left)) move.x -= 1;

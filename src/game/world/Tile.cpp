@@ -42,21 +42,10 @@ void Tile::Awake() {
   // What a hidden tile switches off: the parts that draw, collide, animate or catch touches.
   // (Particle systems are switched by their objects.)
   engine::GameObject& root = gameObject();
-  // The tile's children are not yet active in the hierarchy while the tile awakes (parents awake first),
-  // so "active" here means active themselves, as every object between them and the tile.
-  auto activeUnderTile = [&root](const engine::Component* c) {
-    for (const engine::GameObject* o = &c->gameObject(); o != nullptr && o != &root; o = o->parentObject()) {
-      if (!o->activeSelf()) return false;
-    }
-    return true;
-  };
-  auto collect = [&](auto* type) {
+  // A whole subtree is active before its first Awake runs, so "active children" are simply the active ones.
+  auto collect = [&root](auto* type) {
     using T = std::remove_pointer_t<decltype(type)>;
-    std::vector<T*> found;
-    for (T* c : root.GetComponentsInChildren<T>(true)) {
-      if (activeUnderTile(c)) found.push_back(c);
-    }
-    return found;
+    return root.GetComponentsInChildren<T>(false);
   };
   for (engine::Collider* collider : collect(static_cast<engine::Collider*>(nullptr))) {
     visualComponents.push_back(collider);

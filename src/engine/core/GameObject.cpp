@@ -45,7 +45,19 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   // The whole subtree changes state first, then its components are told, parents before children: an
-  // Awake or OnEnable that looks at its children sees them as they now are.
+  // Awake or OnEnable that looks at its children sees them as they now are. A leaf (pooled labels and
+  // icons, activated often) needs no list.
+  if (children_.empty()) {
+    const bool now = parentActive && activeSelf_ && !destroyed_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+      BecameActive();
+    } else {
+      BecameInactive();
+    }
+    return;
+  }
   std::vector<Ref<GameObject>> changed;
   CollectActivityChanges(parentActive, changed);
   for (const Ref<GameObject>& ref : changed) {

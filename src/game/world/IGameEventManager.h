@@ -1,6 +1,6 @@
 // The road of the game's analytics events, as the world and the systems on it see it: one event type
 // with its own ordered properties. GameEventManager implements it (adding the common properties and
-// sending through the event kit); until it is bound, NullGameEventManager drops every event.
+// sending through the event kit); NullGameEventManager drops every event, for tests of the world alone.
 #pragma once
 
 #include <cstdint>

@@ -70,7 +70,7 @@ SequenceScheduler::~SequenceScheduler() { StopEverything(); }
 SequenceHandle SequenceScheduler::Start(Component& host, Sequence sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h) return {};
-  auto task = std::make_shared<SequenceTask>();
+  auto task = std::allocate_shared<SequenceTask>(FramePoolAllocator<SequenceTask>{});
   task->scheduler = this;
   task->host = &host;
   task->root = h;

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FramePool.h"
+
 namespace engine {
 
 class Component;
@@ -52,6 +54,10 @@ class Sequence {
   struct promise_type {
     detail::SequenceTask* task = nullptr;
     std::coroutine_handle<> continuation;
+
+    // Frames come from the frame pool: starting a sequence in play allocates nothing once warm.
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
 
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

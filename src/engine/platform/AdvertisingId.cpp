@@ -1,5 +1,7 @@
 #include "engine/platform/AdvertisingId.h"
 
+#include "engine/platform/Preferences.h"
+
 #include <utility>
 
 #include "engine/core/Runtime.h"
@@ -8,7 +10,20 @@
 
 namespace engine::platform {
 
-AdvertisingId::AdvertisingId(Runtime& runtime) : runtime_(runtime), identifier_(RandomUuidV4()) {}
+namespace {
+// A device keeps its advertising identifier from launch to launch; the stand-in keeps it with the
+// preferences of the data folder.
+constexpr const char* kStoredIdentifierKey = "Platform_AdvertisingId";
+}  // namespace
+
+AdvertisingId::AdvertisingId(Runtime& runtime) : runtime_(runtime) {
+  std::string stored = Preferences::GetString(kStoredIdentifierKey);
+  if (stored.empty()) {
+    stored = RandomUuidV4();
+    Preferences::SetString(kStoredIdentifierKey, stored);
+  }
+  identifier_ = stored;
+}
 
 void AdvertisingId::RequestAdvertisingIdAsync(Callback callback) {
   ++requestCount_;

@@ -1,6 +1,6 @@
 // Stand-in for the platform's advertising-identifier service: it answers asynchronously (next frame, main
-// thread) with the identifier set for the run, a random one by default, or none when the user limited ad
-// tracking. One per runtime: runtime.System<AdvertisingId>().
+// thread) with the device's identifier (a random one made on the first launch and kept with the
+// preferences), the one set for a test, or none when the user limited ad tracking. One per runtime: runtime.System<AdvertisingId>().
 #pragma once
 
 #include <functional>

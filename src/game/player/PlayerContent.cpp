@@ -7,12 +7,160 @@
 #include "game/player/ExampleJoystickMovementScript.h"
 #include "game/player/ExampleSwerveMovementScript.h"
 #include "game/player/VisualJoystick.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/fx/FXAnim.h"
+#include "game/player/MissingToolBubble.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDetection.h"
+#include "game/player/ToolHolder.h"
+#include "game/player/ToolRaycaster.h"
+#include "game/player/ToolReceiver.h"
+#include "game/player/ToolSO.h"
+#include "game/player/TriggerCallbacks.h"
+#include "game/world/WorldContent.h"
 
 namespace pellora {
 
 using engine::content::FieldSet;
+using engine::content::Json;
+using engine::content::ReadContext;
+
+bool ReadValue(const Json& j, ToolSO::Upgrade& out, ReadContext& ctx);
+
+bool ReadValue(const Json& j, ToolSO::Upgrade& out, ReadContext& ctx) {
+  static const FieldSet<ToolSO::Upgrade> fields = [] {
+    FieldSet<ToolSO::Upgrade> f;
+    f.Field("sprite", &ToolSO::Upgrade::sprite)
+        .Optional("cost", &ToolSO::Upgrade::cost)
+        .Optional("durationInSeconds", &ToolSO::Upgrade::durationInSeconds);
+    return f;
+  }();
+  if (!j.is_object()) return ctx.Fail("expected an object (ToolSO.Upgrade)");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = it.key() == "$comment";
+    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
+    if (!known) return ctx.Fail("ToolSO.Upgrade has no field '" + it.key() + "'");
+  }
+  for (const auto& entry : fields.entries()) {
+    auto found = j.find(entry.name);
+    if (found == j.end()) {
+      if (entry.required) return ctx.Fail("ToolSO.Upgrade is missing its field '" + entry.name + "'");
+      continue;
+    }
+    if (!entry.read(*found, out, ctx)) {
+      ctx.error += " (in ToolSO.Upgrade." + entry.name + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// A layer mask is authored as a list of layer names, or as the mask's number (-1: every layer).
+template <class C>
+void LayerMaskField(FieldSet<C>& f, const char* name, bool required, engine::LayerMask C::*member) {
+  f.Custom(name, required, [member](const Json& j, C& c, ReadContext& ctx) {
+    if (j.is_number_integer()) {
+      int value = 0;
+      if (!engine::content::ReadValue(j, value, ctx)) return false;
+      c.*member = engine::LayerMask(value);
+      return true;
+    }
+    if (!j.is_array()) return ctx.Fail("expected a layer mask: a list of layer names or a number");
+    int mask = 0;
+    for (const auto& item : j) {
+      if (!item.is_string()) return ctx.Fail("expected a layer name");
+      const int layer = engine::LayerMask::NameToLayer(item.get<std::string>());
+      if (layer < 0) return ctx.Fail("unknown layer '" + item.get<std::string>() + "'");
+      mask |= 1 << layer;
+    }
+    c.*member = engine::LayerMask(mask);
+    return true;
+  });
+}
+
+template <class C>
+void MaterialField(FieldSet<C>& f, const char* name, engine::MeshMaterial C::*member) {
+  f.Custom(name, false, [member](const Json& j, C& c, ReadContext& ctx) {
+    const std::string text = j.is_string() ? j.get<std::string>() : std::string();
+    if (text == "Lit") c.*member = engine::MeshMaterial::Lit;
+    else if (text == "Unlit") c.*member = engine::MeshMaterial::Unlit;
+    else if (text == "Transparent") c.*member = engine::MeshMaterial::Transparent;
+    else return ctx.Fail("expected a material: \"Lit\", \"Unlit\" or \"Transparent\"");
+    return true;
+  });
+}
+
+void RegisterPlayerAndTools(engine::content::TypeRegistry& registry) {
+  registry.RegisterComponent<Player>("Player", [](FieldSet<Player>& f) {
+    f.Field("m_Speed", &Player::m_Speed)
+        .Field("m_SpeedPowerup", &Player::m_SpeedPowerup)
+        .Field("m_SpeedRotation", &Player::m_SpeedRotation)
+        .Optional("m_ReachableHeight", &Player::m_ReachableHeight)
+        .Field("m_Pivot", &Player::m_Pivot)
+        .Optional("m_OffsetHeight", &Player::m_OffsetHeight)
+        .Optional("m_ForwardPoint", &Player::m_ForwardPoint)
+        .Optional("m_VirtualCamera", &Player::m_VirtualCamera)
+        .Optional("m_PickableSlot", &Player::m_PickableSlot)
+        .Optional("m_ParticlesWalk", &Player::m_ParticlesWalk)
+        .Optional("m_ParticleSwim", &Player::m_ParticleSwim)
+        .Optional("m_TrailTool", &Player::m_TrailTool)
+        .Optional("m_TrailFly", &Player::m_TrailFly);
+    LayerMaskField(f, "m_WalkableLayer", true, &Player::m_WalkableLayer);
+  });
+  registry.RegisterComponent<PlayerDetection>("PlayerDetection", [](FieldSet<PlayerDetection>& f) {
+    f.Optional("player", &PlayerDetection::player)
+        .Field("toolHolder", &PlayerDetection::toolHolder)
+        .Optional("_defaultExtents", &PlayerDetection::_defaultExtents)
+        .Optional("_powerUpExtents", &PlayerDetection::_powerUpExtents);
+    LayerMaskField(f, "interactableLayer", true, &PlayerDetection::interactableLayer);
+  });
+  registry.RegisterComponent<TriggerCallbacks>("TriggerCallbacks");
+  registry.RegisterComponent<ToolHolder>("ToolHolder", [](FieldSet<ToolHolder>& f) {
+    f.Field("tool", &ToolHolder::tool)
+        .Field("toolObjects", &ToolHolder::toolObjects)
+        .Optional("_powerupTool", &ToolHolder::_powerupTool);
+    MaterialField(f, "_toolBaseMaterial", &ToolHolder::_toolBaseMaterial);
+    MaterialField(f, "_toolPowerupMaterial", &ToolHolder::_toolPowerupMaterial);
+  });
+  registry.RegisterComponent<ToolRaycaster>("ToolRaycaster", [](FieldSet<ToolRaycaster>& f) {
+    f.Field("m_ToolHolder", &ToolRaycaster::m_ToolHolder)
+        .Field("m_StartPos", &ToolRaycaster::m_StartPos)
+        .Field("m_EndPos", &ToolRaycaster::m_EndPos)
+        .Field("m_StartUpsizedPos", &ToolRaycaster::m_StartUpsizedPos)
+        .Field("m_EndUpsizedPos", &ToolRaycaster::m_EndUpsizedPos)
+        .Field("m_Duration", &ToolRaycaster::m_Duration)
+        .Optional("_defaultExtents", &ToolRaycaster::_defaultExtents)
+        .Optional("_powerUpExtents", &ToolRaycaster::_powerUpExtents);
+    LayerMaskField(f, "m_ResourceLayerMask", true, &ToolRaycaster::m_ResourceLayerMask);
+  });
+  registry.RegisterComponent<ToolReceiver>("ToolReceiver", [](FieldSet<ToolReceiver>& f) {
+    f.Field("toolRaycaster", &ToolReceiver::toolRaycaster);
+  });
+  registry.RegisterComponent<MissingToolBubble>("MissingToolBubble", [](FieldSet<MissingToolBubble>& f) {
+    f.Optional("canvas", &MissingToolBubble::canvas)
+        .Field("toolImageWithMessage", &MissingToolBubble::toolImageWithMessage)
+        .Field("toolImageNoMessage", &MissingToolBubble::toolImageNoMessage)
+        .Field("message", &MissingToolBubble::message)
+        .Optional("fxAnims", &MissingToolBubble::fxAnims);
+  });
+  registry.RegisterAsset<ToolSO>("ToolSO", [](FieldSet<ToolSO>& f) {
+    f.Field("upgrades", &ToolSO::upgrades).Optional("handlebar", &ToolSO::handlebar);
+  });
+}
+
+}  // namespace
 
 void RegisterPlayerContent(engine::content::TypeRegistry& registry) {
+  RegisterPlayerAndTools(registry);
   registry.RegisterComponent<VisualJoystick>("VisualJoystick", [](FieldSet<VisualJoystick>& f) {
     f.Field("m_Lock", &VisualJoystick::m_Lock)
         .Field("m_Amplitude", &VisualJoystick::m_Amplitude)

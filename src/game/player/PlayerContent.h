@@ -7,6 +7,7 @@ class TypeRegistry;
 
 namespace pellora {
 
+// The player, its detection and its tool (with the ToolSO data asset) beside the input components.
 void RegisterPlayerContent(engine::content::TypeRegistry& registry);
 
 }  // namespace pellora

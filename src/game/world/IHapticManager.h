@@ -1,0 +1,22 @@
+// Short vibrations of the phone that accompany hits and completions. The device subsystem implements it;
+// until then NullHapticManager plays nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace pellora {
+
+enum class HapticType : std::int32_t { Selection = 0, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
+
+class IHapticManager {
+ public:
+  virtual ~IHapticManager() = default;
+  virtual void Play(HapticType type) = 0;
+};
+
+class NullHapticManager final : public IHapticManager {
+ public:
+  void Play(HapticType /*type*/) override {}
+};
+
+}  // namespace pellora

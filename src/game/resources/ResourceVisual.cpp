@@ -1,0 +1,126 @@
+#include "game/resources/ResourceVisual.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/player/Player.h"
+#include "game/resources/PoolManager.h"
+#include "game/resources/PooledParticleSystem.h"
+#include "game/resources/Resource.h"
+#include "game/resources/ResourceAnimation.h"
+
+namespace pellora {
+
+void ResourceVisual::Awake() {
+  _pooledParticleSystems.reserve(4);
+  _resource = gameObject().GetComponentInParent<Resource>();
+  if (_resource != nullptr) {
+    hitToken_ = _resource->OnHitPart.Add([this](const OnHitEvent& hit) { HandleHit(hit); });
+    respawnToken_ = _resource->OnRespawn.Add([this] { HandleRespawn(); });
+  }
+
+  std::vector<FeedbackEventResource*> feedbacks;
+  gameObject().GetComponentsInChildren(feedbacks, true);
+  for (FeedbackEventResource* feedback : feedbacks) _feedbacks[feedback->m_EventType].push_back(feedback);
+
+  _visualComponents.resize(m_StepsObject.size());
+  for (std::size_t i = 0; i < m_StepsObject.size(); ++i) {
+    engine::GameObject* step = m_StepsObject[i];
+    if (step == nullptr) continue;
+    step->SetActive(true);
+    VisualComponents& visual = _visualComponents[i];
+    std::vector<engine::MeshRenderer*> meshes;
+    step->GetComponentsInChildren(meshes, true);
+    visual.renderers.assign(meshes.begin(), meshes.end());
+    std::vector<engine::LineRenderer*> lines;
+    step->GetComponentsInChildren(lines, true);
+    visual.renderers.insert(visual.renderers.end(), lines.begin(), lines.end());
+    step->GetComponentsInChildren(visual.colliders, true);
+    step->GetComponentsInChildren(visual.particleSystems, true);
+    step->GetComponentsInChildren(visual.animators, true);
+  }
+  for (int i = 0; i < static_cast<int>(_visualComponents.size()); ++i) SetStepEnabled(i, i == 0);
+}
+
+void ResourceVisual::OnDestroy() {
+  if (_resource != nullptr) {
+    _resource->OnHitPart.Remove(hitToken_);
+    _resource->OnRespawn.Remove(respawnToken_);
+  }
+}
+
+void ResourceVisual::SetStepEnabled(int step, bool enabled) {
+  if (step < 0 || step >= static_cast<int>(_visualComponents.size())) return;
+  VisualComponents& visual = _visualComponents[static_cast<std::size_t>(step)];
+  for (engine::Component* renderer : visual.renderers) renderer->SetEnabled(enabled);
+  for (engine::Collider* collider : visual.colliders) collider->SetEnabled(enabled);
+  for (engine::ParticleSystem* particles : visual.particleSystems) particles->gameObject().SetActive(enabled);
+  for (engine::Animator* animator : visual.animators) animator->SetEnabled(enabled);
+}
+
+void ResourceVisual::PlayFeedbacks(EEventTypeResource type) {
+  auto it = _feedbacks.find(type);
+  if (it == _feedbacks.end()) return;
+  for (FeedbackEventResource* feedback : it->second) feedback->Play();
+}
+
+void ResourceVisual::HandleHit(const OnHitEvent& hit) {
+  SetStepEnabled(hit.PreviousStep, false);
+  SetStepEnabled(hit.NextStep, true);
+  PlayFeedbacks(EEventTypeResource::OnHit);
+  PlayHitParticles();
+  if (m_ResourceAnimation != nullptr && _resource != nullptr) {
+    m_ResourceAnimation->PopParticles(_resource->Currency(), std::clamp(hit.Amount, 0, MaxIconsPerHit), 1.0f,
+                                      static_cast<engine::Transform*>(nullptr), {});
+  }
+}
+
+void ResourceVisual::PlayHitParticles() {
+  Player* player = Player::Instance();
+  const bool powerup = player != nullptr && player->IsPowerupToolStrengthActive();
+  const engine::ObjectTemplate* particlesTemplate = powerup ? m_ParticlesOnHitPowerup : m_ParticlesOnHit;
+  PoolManager* pools = PoolManager::Instance();
+  if (particlesTemplate == nullptr || pools == nullptr) return;
+  engine::GameObject* instance = pools->Spawn(*particlesTemplate);
+  if (instance == nullptr) return;
+  auto* particle = instance->GetComponent<PooledParticleSystem>();
+  if (particle == nullptr) {
+    engine::Log::Warning("[ResourceVisual] the particle template " + particlesTemplate->name() +
+                         " has no PooledParticleSystem");
+    pools->Release(*instance);
+    return;
+  }
+  _pooledParticleSystems.emplace_back(particle);
+  engine::Ref<ResourceVisual> self(this);
+  particle->Play(m_ParticlesOnHitSlot != nullptr ? m_ParticlesOnHitSlot : &transform(), [self, particle] {
+    if (ResourceVisual* visual = self.Get()) visual->ForgetParticle(particle);
+    if (PoolManager* p = PoolManager::Instance()) p->Release(*particle);
+  });
+}
+
+void ResourceVisual::ForgetParticle(PooledParticleSystem* particle) {
+  std::erase_if(_pooledParticleSystems, [particle](const engine::Ref<PooledParticleSystem>& p) {
+    return p.Get() == particle || !p;
+  });
+}
+
+void ResourceVisual::HandleRespawn() {
+  for (int i = 1; i < static_cast<int>(_visualComponents.size()); ++i) SetStepEnabled(i, false);
+  SetStepEnabled(0, true);
+  PlayFeedbacks(EEventTypeResource::OnHit);
+}
+
+void ResourceVisual::OnDisable() {
+  PoolManager* pools = PoolManager::Instance();
+  for (const engine::Ref<PooledParticleSystem>& particle : _pooledParticleSystems) {
+    if (PooledParticleSystem* p = particle.Get(); p != nullptr && pools != nullptr) pools->Release(*p);
+  }
+  _pooledParticleSystems.clear();
+}
+
+}  // namespace pellora

@@ -1,0 +1,70 @@
+// The look of a resource: one step object per health point lost, hit particles, hit feedbacks and the
+// icon flight of each hit. Sits on a child of the Resource and follows its hit and regrowth events.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "game/fx/FeedbackEvent.h"
+
+namespace engine {
+class Animator;
+class Collider;
+class ParticleSystem;
+}  // namespace engine
+
+namespace pellora {
+
+class PooledParticleSystem;
+class Resource;
+class ResourceAnimation;
+struct OnHitEvent;
+
+class ResourceVisual : public engine::Component {
+ public:
+  static constexpr int MaxIconsPerHit = 5;
+
+  // What one step switches on and off (inactive children included).
+  struct VisualComponents {
+    std::vector<engine::Component*> renderers;
+    std::vector<engine::Collider*> colliders;
+    std::vector<engine::ParticleSystem*> particleSystems;
+    std::vector<engine::Animator*> animators;
+  };
+
+  // Authored.
+  std::vector<engine::GameObject*> m_StepsObject;  // entry i is shown when i health points are lost
+  ResourceAnimation* m_ResourceAnimation = nullptr;
+  engine::Transform* m_ParticlesOnHitSlot = nullptr;  // this object's transform when not set
+  const engine::ObjectTemplate* m_ParticlesOnHit = nullptr;
+  const engine::ObjectTemplate* m_ParticlesOnHitPowerup = nullptr;
+
+  Resource* GetResource() const { return _resource; }
+  std::size_t PlayingParticleCount() const { return _pooledParticleSystems.size(); }
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleHit(const OnHitEvent& hit);
+  void HandleRespawn();
+  void SetStepEnabled(int step, bool enabled);
+  void PlayFeedbacks(EEventTypeResource type);
+  void PlayHitParticles();
+  void ForgetParticle(PooledParticleSystem* particle);
+
+  std::vector<engine::Ref<PooledParticleSystem>> _pooledParticleSystems;
+  Resource* _resource = nullptr;
+  engine::EventToken hitToken_ = 0;
+  engine::EventToken respawnToken_ = 0;
+  std::map<EEventTypeResource, std::vector<FeedbackEventResource*>> _feedbacks;
+  std::vector<VisualComponents> _visualComponents;
+};
+
+}  // namespace pellora

@@ -1,0 +1,102 @@
+#include "game/resources/ResourceVisual.h"
+
+#include <gtest/gtest.h>
+
+#include "ResourcesFixture.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/resources/PooledParticleSystem.h"
+#include "game/resources/Resource.h"
+#include "game/resources/ResourceAnimationChop.h"
+
+using namespace resources_test;
+using namespace pellora;
+
+namespace {
+
+class ResourceVisualTest : public ResourcesFixture {
+ protected:
+  // A resource of `health` points whose visual child has `steps` step objects, each with a renderer.
+  void Build(int health, int steps) {
+    WithTool();
+    engine::GameObject* root = scene.CreateGameObject("Tree", nullptr, false);
+    resource = root->AddComponent<Resource>();
+    resource->m_Currency = &wood;
+    resource->m_Health = health;
+    resource->m_TotalValue = health * 2;
+    engine::GameObject* visualObject = scene.CreateGameObject("Visual", root);
+    for (int i = 0; i < steps; ++i) {
+      engine::GameObject* step = scene.CreateGameObject("Step" + std::to_string(i), visualObject, false);
+      renderers.push_back(step->AddComponent<engine::MeshRenderer>());
+    }
+    visual = visualObject->AddComponent<ResourceVisual>();
+    for (engine::MeshRenderer* r : renderers) visual->m_StepsObject.push_back(&r->gameObject());
+    visual->m_ParticlesOnHit = &sparks;
+    visual->m_ResourceAnimation = chop = visualObject->AddComponent<ResourceAnimationChop>();
+    root->SetActive(true);
+  }
+  void WithTool() { holder = scene.CreateGameObject("Tool")->AddComponent<ToolHolder>(); }
+  std::vector<bool> Shown() const {
+    std::vector<bool> shown;
+    for (engine::MeshRenderer* r : renderers) shown.push_back(r->enabled() && r->gameObject().activeInHierarchy());
+    return shown;
+  }
+
+  ToolHolder* holder = nullptr;
+  Resource* resource = nullptr;
+  ResourceVisual* visual = nullptr;
+  ResourceAnimationChop* chop = nullptr;
+  std::vector<engine::MeshRenderer*> renderers;
+  engine::FunctionTemplate sparks{"Sparks", [](engine::GameObject& g) {
+                                    auto* particles = g.AddComponent<engine::ParticleSystem>();
+                                    particles->looping = false;
+                                    particles->duration = 0.2f;
+                                    particles->startLifetime = 0.2f;
+                                    particles->playOnAwake = false;
+                                    g.AddComponent<PooledParticleSystem>();
+                                  }};
+};
+
+}  // namespace
+
+TEST_F(ResourceVisualTest, ShowsTheStepOfTheHealthLostAndTheFullLookOnRegrowth) {
+  Build(3, 3);
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+  resource->OnHit(*holder);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false}));
+  resource->OnHit(*holder);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
+  resource->OnHit(*holder);
+  // Past the last step object nothing is shown (the previous step is still hidden).
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
+  runtime.Advance(5.1);
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(ResourceVisualTest, HitParticlesGoBackToThePoolWhenTheyStop) {
+  Build(4, 2);
+  resource->OnHit(*holder);
+  resource->OnHit(*holder);
+  EXPECT_EQ(visual->PlayingParticleCount(), 2u);
+  ASSERT_NE(pools->FindPool(sparks), nullptr);
+  EXPECT_EQ(pools->FindPool(sparks)->CountUsedItems(), 2);
+  // Each hit also flies its icons: two per hit here.
+  EXPECT_EQ(pools->FindPool(icon)->CountUsedItems(), 4);
+  runtime.Advance(1.0);
+  EXPECT_EQ(visual->PlayingParticleCount(), 0u);
+  EXPECT_EQ(pools->FindPool(sparks)->CountUsedItems(), 0);
+  runtime.Advance(0.5);
+  EXPECT_EQ(pools->FindPool(icon)->CountUsedItems(), 0);
+}
+
+TEST_F(ResourceVisualTest, DisablingReleasesParticlesStillPlaying) {
+  Build(4, 2);
+  resource->OnHit(*holder);
+  engine::GameObject& particles = *pools->FindPool(sparks)->Containers().front().Item;
+  EXPECT_EQ(particles.parentObject(), &visual->gameObject());
+  visual->SetEnabled(false);
+  EXPECT_EQ(visual->PlayingParticleCount(), 0u);
+  EXPECT_EQ(pools->FindPool(sparks)->CountUsedItems(), 0);
+  EXPECT_EQ(particles.parentObject(), &pools->gameObject());
+}

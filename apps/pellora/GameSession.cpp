@@ -1,19 +1,25 @@
 #include "GameSession.h"
 
+#include "ContentTypes.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/AutoRotation.h"
 #include "game/app/GameContent.h"
-#include "game/player/PlayerContent.h"
 #include "game/app/GameInstaller.h"
 #include "game/app/Preload.h"
 #include "game/app/ProjectInstaller.h"
 #include "game/kits/events/MarketDistributionBehaviour.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/EDirectionHexa.h"
+#include "game/kits/events/IEventSender.h"
+#include "game/player/Player.h"
+#include "game/player/ToolHolder.h"
 #include "game/world/MapManager.h"
+#include "game/world/Random.h"
 
 namespace pellora::app {
 
@@ -54,8 +60,15 @@ int UnlockTiles(MapManager& mapManager, int count) {
 
 bool GameSession::Start(const Options& options, std::string& error) {
   options_ = options;
-  GameContent::Register(registry_);
-  RegisterPlayerContent(registry_);
+  Random::Seed(options.seed);
+  recorder_ = std::make_unique<PlayRecorder>();
+  if (!options.traceFile.empty() && !recorder_->OpenTrace(options.traceFile, error)) return false;
+  if (!options.inputFile.empty()) {
+    inputScript_ = InputScript::Load(options.inputFile, error);
+    if (!inputScript_) return false;
+  }
+  if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(options.seed);
+  RegisterContentTypes(registry_);
   content_ = std::make_unique<engine::content::ContentDatabase>(registry_);
   const std::string contentDir = options.contentDir.empty() ? PELLORA_CONTENT_DIR : options.contentDir;
   std::string why;
@@ -94,6 +107,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
       }
       mapManager_ = &gameContainer_->Resolve<MapManager>();
       currencyManager_ = &gameContainer_->Resolve<CurrencyManager>();
+      recorder_->WatchCurrencies(*currencyManager_);
     } catch (const engine::di::CompositionError& e) {
       compositionError_ = e.what();
     }
@@ -129,7 +143,18 @@ bool GameSession::Start(const Options& options, std::string& error) {
 }
 
 bool GameSession::Frame(double seconds, std::string& error) {
+  // The bot or the script acts on what the last frame left, as a player's finger does.
+  if (launched_ && mapManager_ != nullptr) {
+    const double now = engine::Time::TimeSinceStart();
+    if (autoPlayer_) autoPlayer_->Tick(*mapManager_, now, static_cast<float>(seconds));
+    if (inputScript_) {
+      if (Player* player = Player::Instance()) inputScript_->Tick(*player, now);
+    }
+  }
+  WatchAnalyticsOnceReady();
   runtime_.Frame(seconds);
+  WatchAnalyticsOnceReady();
+  if (mapManager_ != nullptr) recorder_->Follow(*mapManager_);
   if (!compositionError_.empty()) {
     error = compositionError_;
     return false;
@@ -144,9 +169,25 @@ bool GameSession::Frame(double seconds, std::string& error) {
   return true;
 }
 
+// The sender takes listeners once the coordinator has initialised it, early in the loading scene.
+void GameSession::WatchAnalyticsOnceReady() {
+  if (analyticsWatched_) return;
+  auto* sender = projectContainer_.TryResolve<IEventSender>();
+  if (sender == nullptr || !sender->IsInitialized()) return;
+  recorder_->WatchAnalytics(*sender);
+  analyticsWatched_ = true;
+}
+
+int GameSession::ToolLevel() const {
+  Player* player = Player::Instance();
+  ToolHolder* toolHolder = player != nullptr ? player->GetToolHolder() : nullptr;
+  return toolHolder != nullptr ? toolHolder->Level() : -1;
+}
+
 void GameSession::Quit() {
   runtime_.Quit();
   engine::platform::Preferences::Save();
+  recorder_->Flush();
 }
 
 }  // namespace pellora::app

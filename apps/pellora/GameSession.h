@@ -5,9 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "AutoPlayer.h"
+#include "InputScript.h"
 #include "Options.h"
+#include "PlayRecorder.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Runtime.h"
@@ -42,11 +46,18 @@ class GameSession {
   bool launched() const { return launched_; }
   int runs() const { return runs_; }
   int unlockedByHook() const { return unlockedByHook_; }
+  const PlayRecorder& recorder() const { return *recorder_; }
+  // The bot, when it plays.
+  const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
+  // The current tool level, or -1 before the player exists.
+  int ToolLevel() const;
 
   // Called once, in the frame the world is first laid out, after the launch options were applied.
   std::function<void()> onLaunched;
 
  private:
+  void WatchAnalyticsOnceReady();
+
   // Torn down in the reverse order: the scenes (with the runtime) first, then the services, then the
   // content, so that every component is gone before the services it was given and every service before
   // the assets.
@@ -60,7 +71,12 @@ class GameSession {
 
   MapManager* mapManager_ = nullptr;
   CurrencyManager* currencyManager_ = nullptr;
+  std::unique_ptr<AutoPlayer> autoPlayer_;
+  std::optional<InputScript> inputScript_;
+  // Last: it lets go of the events of everything above before they go.
+  std::unique_ptr<PlayRecorder> recorder_;
   std::string compositionError_;
+  bool analyticsWatched_ = false;
   bool launched_ = false;
   int runs_ = 0;
   int unlockedByHook_ = 0;

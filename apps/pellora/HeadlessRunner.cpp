@@ -2,6 +2,7 @@
 
 #include "GameSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -14,11 +15,19 @@
 #include "engine/platform/DataFolder.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/save/CurrencyObjective.h"
+#include "game/unlock/UnlockZone.h"
 #include "game/world/MapManager.h"
 
 namespace pellora::app {
 
 namespace {
+
+// A zone that has taken part of its price and is not yet open.
+struct PartlyPaidZone {
+  std::string tile;
+  std::vector<std::pair<std::string, float>> paid;
+};
 
 struct WorldSummary {
   int world = -1;
@@ -26,6 +35,7 @@ struct WorldSummary {
   int tilesUnlocked = 0;
   std::vector<std::string> biomesReached;
   std::vector<std::pair<std::string, float>> currencies;
+  std::vector<PartlyPaidZone> partlyPaid;
 };
 
 WorldSummary Summarise(const MapManager& mapManager, const CurrencyManager& currencyManager) {
@@ -36,6 +46,23 @@ WorldSummary Summarise(const MapManager& mapManager, const CurrencyManager& curr
       ++summary.tilesTotal;
       if (tile->IsUnlocked()) ++summary.tilesUnlocked;
     }
+  }
+  if (const Map* map = mapManager.CurrentMap()) {
+    std::vector<UnlockZone*> zones;
+    map->gameObject().GetComponentsInChildren(zones, true);
+    for (const UnlockZone* zone : zones) {
+      if (zone->IsUnlocked()) continue;
+      PartlyPaidZone entry;
+      const Tile* tile = zone->ParentTile();
+      entry.tile = tile != nullptr ? tile->gameObject().name() : std::string();
+      for (const CurrencyObjective& objective : zone->CurrencyObjectives()) {
+        if (objective.currentAmount > 0 && objective.currency != nullptr)
+          entry.paid.emplace_back(objective.currency->CurrencyName(), objective.currentAmount);
+      }
+      if (!entry.paid.empty()) summary.partlyPaid.push_back(std::move(entry));
+    }
+    std::sort(summary.partlyPaid.begin(), summary.partlyPaid.end(),
+              [](const PartlyPaidZone& a, const PartlyPaidZone& b) { return a.tile < b.tile; });
   }
   for (BiomeType biome : mapManager.BiomeTypesOrderedByUnlock())
     summary.biomesReached.push_back(BiomeTypeName(biome));
@@ -74,6 +101,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
   }
 
   const WorldSummary world = Summarise(*mapManager, *currencyManager);
+  const int toolLevel = session.ToolLevel();
   session.Quit();
   const int runs = session.runs();
   const int unlockedByHook = session.unlockedByHook();
@@ -97,12 +125,26 @@ int RunHeadless(const Options& options, std::ostream& out) {
     nlohmann::ordered_json currencies = nlohmann::ordered_json::object();
     for (const auto& [name, value] : world.currencies) currencies[name] = value;
     summary["currencies"] = currencies;
+    nlohmann::ordered_json partlyPaid = nlohmann::ordered_json::array();
+    for (const PartlyPaidZone& zone : world.partlyPaid) {
+      nlohmann::ordered_json paid = nlohmann::ordered_json::object();
+      for (const auto& [name, amount] : zone.paid) paid[name] = amount;
+      partlyPaid.push_back({{"tile", zone.tile}, {"paid", paid}});
+    }
+    summary["zonesPartlyPaid"] = partlyPaid;
+    summary["zonesCompleted"] = session.recorder().zonesCompleted();
+    summary["hits"] = session.recorder().hits();
+    summary["toolLevel"] = toolLevel;
+    if (const AutoPlayer* bot = session.autoPlayer()) {
+      summary["stuckSeconds"] = std::round(bot->StuckSeconds() * 100.0) / 100.0;
+    }
     out << summary.dump() << '\n';
   } else {
     out << "Pellora (headless): " << simulated << " s simulated in " << engine::Time::FrameCount()
         << " frames, " << wall << " s of wall time\n"
         << "World " << world.world << ": " << world.tilesUnlocked << " of " << world.tilesTotal
-        << " tiles open\n"
+        << " tiles open, " << session.recorder().zonesCompleted() << " zones completed, "
+        << session.recorder().hits() << " hits\n"
         << "Data folder " << engine::platform::DataFolder::PersistentDataPath() << " (run " << runs << ")\n";
   }
   return 0;

@@ -9,7 +9,7 @@ namespace pellora::app {
 const char* Usage() {
   return "usage: pellora [--headless | --screenshot FILE] [--seconds N] [--data-dir DIR] [--content DIR]\n"
          "               [--world ID] [--unlock-tiles N] [--deployment FILE] [--collector URL] [--json]\n"
-         "               [--quiet]\n"
+         "               [--autoplay [--seed N] | --input FILE] [--trace FILE] [--quiet]\n"
          "  Plays in a window when there is a display (DISPLAY set): arrow keys move the camera, Escape or\n"
          "  closing the window quits (and saves). Without a display it runs headless.\n"
          "  --headless        run without a window, as fast as possible, then print a summary\n"
@@ -30,6 +30,11 @@ const char* Usage() {
          "                    of the content folder)\n"
          "  --collector URL   send every analytics request to this base URL (a local collector), e.g.\n"
          "                    http://127.0.0.1:8787\n"
+         "  --autoplay        the bot plays: it harvests, pays the cheapest open zone, and so on\n"
+         "  --seed N          the bot's and the game's random choices (default 1)\n"
+         "  --input FILE      play a recorded joystick script (JSON lines of t and touch down, move\n"
+         "                    with x and y, up) instead of the bot\n"
+         "  --trace FILE      write what happens as JSON lines with the simulated time\n"
          "  --json            print the summary as one JSON object (headless)\n"
          "  --quiet           only errors on the console\n";
 }
@@ -100,7 +105,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.contentDir = *v;
-    } else if (arg == "--world" || arg == "--unlock-tiles") {
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--input" || arg == "--trace") {
+      const std::string* v = value(arg.c_str());
+      if (v == nullptr) return std::nullopt;
+      if (v->empty()) {
+        error = arg + " needs a file";
+        return std::nullopt;
+      }
+      (arg == "--input" ? options.inputFile : options.traceFile) = *v;
+    } else if (arg == "--world" || arg == "--unlock-tiles" || arg == "--seed") {
       const std::string* v = value(arg.c_str());
       if (v == nullptr) return std::nullopt;
       char* end = nullptr;
@@ -112,6 +127,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       if (arg == "--world") {
         options.world = static_cast<int>(number);
+      } else if (arg == "--seed") {
+        options.seed = static_cast<std::uint32_t>(number);
       } else {
         options.unlockTiles = static_cast<int>(number);
       }
@@ -119,6 +136,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown argument '" + arg + "'";
       return std::nullopt;
     }
+  }
+  if (options.autoplay && !options.inputFile.empty()) {
+    error = "--autoplay and --input do not go together: the bot or the script steers";
+    return std::nullopt;
   }
   if (options.headless && !options.screenshot.empty()) {
     error = "--headless and --screenshot do not go together";

@@ -1,6 +1,7 @@
 // The command line of the game program.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ struct Options {
   // Run the simulated seconds in a window (a private X server without a display), save the last frame
   // as a PNG here and exit.
   std::string screenshot;
+  // The bot plays (through the joystick calls), with its random choices drawn from `seed`.
+  bool autoplay = false;
+  std::uint32_t seed = 1;
+  // A recorded joystick script played instead of the bot, and the file of the trace.
+  std::string inputFile;
+  std::string traceFile;
   bool help = false;
 };
 

@@ -203,6 +203,20 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
         return fail("colour LETTER RRGGBB needs a declared biome and six hexadecimal digits");
       }
       world.colours[w[1][0]] = colour;
+    } else if (keyword == "resource" && w.size() >= 4 && w.size() <= 5 && w[1].size() == 1) {
+      ResourcePlacement placement;
+      placement.templateName = w[2];
+      if (world.biomes.count(w[1][0]) == 0 || !ToInt(w[3], placement.count) || placement.count < 1 ||
+          placement.count > 12) {
+        return fail("resource LETTER TEMPLATE COUNT [scale=S] needs a declared biome and a count from 1 to 12");
+      }
+      if (w.size() == 5 && (w[4].rfind("scale=", 0) != 0 || !ToDouble(w[4].substr(6), placement.scale) ||
+                            placement.scale <= 0)) {
+        return fail("a resource takes scale=S with S above 0, not '" + w[4] + "'");
+      }
+      world.resources[w[1][0]].push_back(placement);
+    } else if (keyword == "zones" && w.size() == 2) {
+      world.zoneGroupTemplate = w[1];
     } else if (keyword == "prop" && w.size() >= 4 && w[1].size() == 1) {
       Prop prop;
       prop.mesh = w[2];
@@ -249,11 +263,44 @@ namespace {
 
 constexpr std::array<double, 3> kNoColour{0.75, 0.75, 0.75};
 
-// Scatters a tile's props over its top: away from the centre (where the player and zones stand) and from
-// each other, inside the hexagon; a spot that cannot be found in a few draws is left out.
-void AddProps(const std::vector<Prop>& props, std::uint32_t seed, double radius, Json& children) {
+using Spots = std::vector<std::pair<double, double>>;
+
+// Places a tile's resources towards its corners (30 degrees off the six paths from the centre to the
+// middles of the sides, which stay free for walking), away from each other; a resource that finds no
+// spot in a few draws is left out. The spots taken are added to `taken`.
+void AddResources(const std::vector<ResourcePlacement>& placements, std::uint32_t seed, double radius,
+                  Json& children, Spots& taken) {
+  Random random(seed ^ 0x5bd1e995u);
+  int index = 0;
+  for (const ResourcePlacement& placement : placements) {
+    for (int n = 0; n < placement.count; ++n, ++index) {
+      for (int attempt = 0; attempt < 24; ++attempt) {
+        const double corner = 30.0 + 60.0 * std::floor(random.Range(0, 6));
+        const double angle = (corner + random.Range(-12, 12)) * 3.141592653589793 / 180.0;
+        const double distance = radius * random.Range(0.3, 0.72);
+        const double x = std::cos(angle) * distance;
+        const double z = std::sin(angle) * distance;
+        bool clear = true;
+        for (const auto& [tx, tz] : taken) clear = clear && std::hypot(x - tx, z - tz) > radius * 0.2;
+        if (!clear) continue;
+        taken.emplace_back(x, z);
+        const double size = placement.scale * random.Range(0.9, 1.1);
+        children.push_back(Json{{"name", placement.templateName + "_" + std::to_string(index)},
+                                {"prefab", placement.templateName},
+                                {"position", {Round4(x), 0.0, Round4(z)}},
+                                {"rotation", {0.0, Round4(std::floor(random.Range(0, 360))), 0.0}},
+                                {"scale", {Round4(size), Round4(size), Round4(size)}}});
+        break;
+      }
+    }
+  }
+}
+
+// Scatters a tile's props over its top: away from the centre (where the player and zones stand), from
+// the resources and from each other, inside the hexagon; a spot that cannot be found in a few draws is
+// left out.
+void AddProps(const std::vector<Prop>& props, std::uint32_t seed, double radius, Json& children, Spots taken) {
   Random random(seed);
-  std::vector<std::pair<double, double>> taken;
   int index = 0;
   for (const Prop& prop : props) {
     for (int n = 0; n < prop.count; ++n, ++index) {
@@ -291,8 +338,11 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
     return std::nullopt;
   }
 
-  // Rings: steps from the spawn through neighbouring tiles.
+  // Rings: steps from the spawn through neighbouring tiles. Each cell is entered from one side only, the
+  // side of the cell that first reached it (its parent): a tile sells the way into its children, so that
+  // no zone is left on the border between two open tiles asking a price for nothing.
   std::map<Key, int> ring;
+  std::map<Key, Key> parent;
   std::deque<Key> frontier{*world.spawn};
   ring[*world.spawn] = 0;
   while (!frontier.empty()) {
@@ -302,6 +352,7 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
       const Key next{at.first + d.dx, at.second + d.dy};
       if (cells.count(next) != 0 && ring.count(next) == 0) {
         ring[next] = ring[at] + 1;
+        parent[next] = at;
         frontier.push_back(next);
       }
     }
@@ -345,7 +396,11 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
     const double height = heightOf(k, step);
     for (const Direction& d : kDirections) {
       const Key next{k.first + d.dx, k.second + d.dy};
-      if (cells.count(next) == 0) continue;
+      if (cells.count(next) == 0 || step != 0) continue;
+      const auto from = parent.find(next);
+      if (from == parent.end() || from->second != k) continue;
+      // A tile open from the start needs no way in.
+      if (open.count(next) != 0) continue;
       Json data;
       data["m_Direction"] = d.name;
       Json nextTiles = Json::array({Json{{"m_Auto", true}}});
@@ -420,9 +475,17 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
             {"components", Json::array({Json{{"type", "MeshRenderer"},
                                              {"mesh", "HexTile"},
                                              {"color", {colour[0], colour[1], colour[2], 1.0}}}})}});
+        if (!world.zoneGroupTemplate.empty()) {
+          children.push_back(Json{{"name", "UnlockZones"}, {"prefab", world.zoneGroupTemplate}});
+        }
+        Spots taken;
+        if (step == stepsOf(k) - 1 && world.resources.count(letter) != 0) {
+          AddResources(world.resources.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,
+                       children, taken);
+        }
         if (step == stepsOf(k) - 1 && world.props.count(letter) != 0) {
           AddProps(world.props.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,
-                   children);
+                   children, taken);
         }
         tile["children"] = children;
         tiles.push_back(tile);

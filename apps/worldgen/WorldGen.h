@@ -28,6 +28,15 @@ struct Prop {
   std::array<double, 3> tint{1, 1, 1};  // 0..1; white keeps the mesh's own colours
 };
 
+// Harvestable resources placed on every tile of a biome: `count` instances of the content template
+// `templateName` (a tree, a rock ...), standing off the paths from the centre to the sides, where the player
+// walks from tile to tile.
+struct ResourcePlacement {
+  std::string templateName;
+  int count = 0;
+  double scale = 1;
+};
+
 struct Cell {
   int x = 0;
   int y = 0;
@@ -49,6 +58,8 @@ struct WorldDescription {
   std::map<std::pair<char, int>, std::vector<Cost>> prices;  // (biome, first ring) -> entry price
   std::map<char, std::array<double, 3>> colours;             // biome letter -> ground colour, 0..1
   std::map<char, std::vector<Prop>> props;                   // biome letter -> its decorations
+  std::map<char, std::vector<ResourcePlacement>> resources;  // biome letter -> its resources
+  std::string zoneGroupTemplate;  // instanced on every tile: the group that sells its sides; none when empty
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".

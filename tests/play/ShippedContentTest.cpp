@@ -3,11 +3,16 @@
 // tiles only, and unlock data on every side that leads to another tile.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Runtime.h"
 #include "engine/di/Container.h"
+#include "ContentTypes.h"
+#include "GameSession.h"
+#include "engine/platform/DataFolder.h"
+#include "game/resources/Resource.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameInstaller.h"
 #include "game/app/NullGameAdsManager.h"
@@ -32,7 +37,7 @@ struct Shipped {
   std::string error;
   bool loaded = false;
   Shipped() {
-    pellora::GameContent::Register(registry);
+    pellora::app::RegisterContentTypes(registry);
     loaded = pellora::GameContent::Load(content, testing_support::SourceDir() + "/content", &error);
   }
 };
@@ -52,31 +57,23 @@ TEST(ShippedContent, LoadsAndEveryTemplateBuilds) {
   for (const char* needed : {"Wood", "Stone", "Plank", "Coins"}) EXPECT_EQ(names.count(needed), 1u) << needed;
 }
 
-TEST(ShippedContent, EveryWorldIsWhole) {
-  Shipped s;
-  ASSERT_TRUE(s.loaded) << s.error;
+// Each world as the game composes it: its tiles, spawn and biomes, every closed tile sold exactly once
+// (by one side of one tile), and every price payable with what a first tool harvests in that world.
+TEST(ShippedContent, EveryWorldIsWholeAndEveryPriceIsWithinReach) {
   testing_support::TempDir dir;
-  auto* biomes = s.content.FindAsset<pellora::BiomeInfoSo>("Biomes");
-  ASSERT_NE(biomes, nullptr);
-  const auto worlds = s.content.AssetsOfType<pellora::WorldData>();
-  ASSERT_GE(worlds.size(), 2u);
-
-  engine::Runtime runtime;
-  engine::Component* host =
-      runtime.CreateScene("Game", 1).CreateGameObject("Host")->AddComponent<engine::Component>();
-  engine::di::Container container;
-  pellora::GameDataManager data;
-  pellora::NullMappingManager mapping;
-  pellora::NullGameEventManager events;
-  pellora::NullGameAdsManager ads;
-  pellora::MapManager maps(container, data, mapping, worlds, *host);
-  container.BindInstance<pellora::GameDataManager>(data);
-  container.BindInstance<pellora::MapManager>(maps);
-  container.BindInstance<pellora::NullGameEventManager, pellora::IGameEventManager>(events);
-  container.BindInstance<pellora::NullGameAdsManager, pellora::IGameAdsManager>(ads);
+  engine::platform::DataFolder::SetPersistentDataPath(dir.Path());
+  pellora::app::GameSession session;
+  pellora::app::Options options;
+  options.headless = true;
+  std::string error;
+  ASSERT_TRUE(session.Start(options, error)) << error;
+  for (int frame = 0; frame < 600 && !session.launched(); ++frame) ASSERT_TRUE(session.Frame(1.0 / 60, error)) << error;
+  ASSERT_TRUE(session.launched());
+  pellora::MapManager& maps = *session.mapManager();
+  ASSERT_GE(maps.Worlds().size(), 2u);
 
   std::set<int> ids;
-  for (pellora::WorldData* world : worlds) {
+  for (pellora::WorldData* world : maps.Worlds()) {
     SCOPED_TRACE("world " + std::to_string(world->ID()));
     EXPECT_TRUE(ids.insert(world->ID()).second) << "ids are unique";
     maps.LoadWorld(world->ID());
@@ -86,8 +83,18 @@ TEST(ShippedContent, EveryWorldIsWhole) {
     EXPECT_GE(tiles.size(), 30u);
     EXPECT_TRUE(map->gameObject().GetComponentsInChildren<pellora::TileSquare>(true).empty());
 
-    EXPECT_NE(data.FetchLastUnlockedTile(maps), nullptr) << "a spawn tile";
+    // What a first tool can harvest here.
+    std::set<std::string> harvestable;
+    for (const pellora::Resource* resource : map->gameObject().GetComponentsInChildren<pellora::Resource>(true)) {
+      ASSERT_NE(resource->m_Currency, nullptr) << resource->gameObject().name();
+      EXPECT_GT(resource->m_Health, 0);
+      EXPECT_GT(resource->m_TotalValue, 0);
+      if (resource->m_HittableLevel == 0) harvestable.insert(resource->m_Currency->CurrencyName());
+    }
+    EXPECT_GE(harvestable.size(), 2u);
+
     std::set<pellora::BiomeType> worldBiomes;
+    std::map<const pellora::Tile*, int> sold;
     int open = 0;
     bool stacked = false;
     for (pellora::Tile* tile : tiles) {
@@ -95,31 +102,30 @@ TEST(ShippedContent, EveryWorldIsWhole) {
       if (tile->HeightStep() > 0) stacked = true;
       ASSERT_NE(tile->GetBiomeInfo(), nullptr) << tile->GetPosTag();
       worldBiomes.insert(tile->GetBiomeInfo()->biomeType);
-
       auto* hexa = dynamic_cast<pellora::TileHexa*>(tile);
       ASSERT_NE(hexa, nullptr);
-      EXPECT_TRUE(hexa->m_CanUnlock);
-      std::set<pellora::EDirectionHexa> sides;
+      EXPECT_NE(hexa->TileUnlockZoneGroup(), nullptr) << tile->GetPosTag();
       for (const auto& unlock : hexa->UnlockDatas()) {
-        sides.insert(unlock.m_Direction);
+        EXPECT_FALSE(unlock.m_CurrencyObjectives.empty());
         for (const auto& objective : unlock.m_CurrencyObjectives) {
-          EXPECT_NE(objective.currency, nullptr);
+          ASSERT_NE(objective.currency, nullptr);
           EXPECT_GT(objective.amount, 0);
+          EXPECT_EQ(harvestable.count(objective.currency->CurrencyName()), 1u)
+              << tile->GetPosTag() << " asks for " << objective.currency->CurrencyName()
+              << ", which nothing a first tool cuts in this world yields";
         }
-      }
-      for (int d = 0; d < 6; ++d) {
-        const auto direction = static_cast<pellora::EDirectionHexa>(d);
-        const bool leads = !maps.GetNextTiles(*tile, direction).empty();
-        EXPECT_EQ(sides.count(direction) == 1, leads) << tile->GetPosTag() << " side " << d;
+        for (pellora::Tile* next : maps.GetNextTiles(*tile, unlock.m_Direction)) ++sold[next];
       }
     }
+    for (pellora::Tile* tile : tiles) {
+      if (tile->IsUnlocked() || tile->HeightStep() > 0) continue;
+      EXPECT_EQ(sold[tile], 1) << tile->GetPosTag() << " is sold by one side of one tile";
+    }
+    EXPECT_NE(session.mapManager()->CurrentMap(), nullptr);
     EXPECT_GE(open, 2);
     EXPECT_LT(open, static_cast<int>(tiles.size()));
     EXPECT_TRUE(stacked);
     EXPECT_EQ(worldBiomes.size(), 2u);
-    for (pellora::BiomeType biome : worldBiomes) {
-      EXPECT_TRUE(biomes->GetRandomResourcesFromBiomeType(biome).has_value())
-          << pellora::BiomeTypeName(biome);
-    }
   }
+  session.Quit();
 }

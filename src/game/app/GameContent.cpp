@@ -54,7 +54,14 @@ bool GameContent::Load(engine::content::ContentDatabase& database, const std::st
     }
     if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path().string());
   }
-  std::sort(files.begin(), files.end());
+  // The shared templates first: assets read their links when they load (a currency its pickup icon),
+  // while templates read theirs only when they are built.
+  const std::string templates = (fs::path(folder) / TemplatesFolder).string() + "/";
+  std::sort(files.begin(), files.end(), [&templates](const std::string& a, const std::string& b) {
+    const bool aShared = a.rfind(templates, 0) == 0;
+    const bool bShared = b.rfind(templates, 0) == 0;
+    return aShared != bShared ? aShared : a < b;
+  });
   for (const std::string& file : files) {
     if (!database.LoadFile(file, error)) return false;
   }

@@ -13,6 +13,8 @@ class GameContent {
   // Settings files (deployment, keys) live beside the content in this folder and are read by their own
   // services, not by the content database.
   static constexpr const char* ConfigFolder = "config";
+  // Templates shared by the other files (pooled objects, resources, the character), loaded first.
+  static constexpr const char* TemplatesFolder = "templates";
 
   static void Register(engine::content::TypeRegistry& registry);
   // Every content file (.json) under `folder` but those of the settings folder, in path order (files

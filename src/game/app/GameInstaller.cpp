@@ -9,11 +9,12 @@
 #include "game/app/GameEventManager.h"
 #include "game/app/IProtoTimeManager.h"
 #include "game/kits/events/IEventSender.h"
-#include "game/app/NullMappingManager.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/BiomeInfoSo.h"
 #include "game/world/GameDataManager.h"
+#include "game/world/IHapticManager.h"
 #include "game/world/MapManager.h"
+#include "game/world/MappingManager.h"
 
 namespace pellora {
 namespace {
@@ -35,7 +36,8 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
 
   auto gameDataManager = std::make_unique<GameDataManager>();
   auto currencyManager = std::make_unique<CurrencyManager>(currencies);
-  auto mappingManager = std::make_unique<NullMappingManager>();
+  auto mappingManager = std::make_unique<MappingManager>(tileSize, radiusDetection);
+  auto hapticManager = std::make_unique<NullHapticManager>();
   auto mapManager =
       std::make_unique<MapManager>(container, *gameDataManager, *mappingManager, worlds, sequenceHost);
   auto worldId = std::make_unique<MapWorldId>(*mapManager);
@@ -48,7 +50,8 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   // The container destroys what it owns newest first: the map manager goes before the stores it uses.
   container.BindOwned<GameDataManager>(std::move(gameDataManager));
   container.BindOwned<CurrencyManager>(std::move(currencyManager));
-  container.BindOwned<NullMappingManager, IMappingManager>(std::move(mappingManager));
+  container.BindOwned<MappingManager, IMappingManager>(std::move(mappingManager));
+  container.BindOwned<NullHapticManager, IHapticManager>(std::move(hapticManager));
   container.BindOwned<MapManager>(std::move(mapManager));
   container.BindOwned<MapWorldId>(std::move(worldId));
   container.BindOwned<GameEventManager, IGameEventManager>(std::move(gameEventManager));

@@ -3,9 +3,9 @@
 // them. Scene components receive them by injection; the map manager keeps the container so that worlds
 // and what is placed on them receive them too.
 //
-// Analytics go through the event kit of the application scope. Services of later systems (haptics, the
-// spatial index, ads, notifications, store review, camera, powerups, popups) are bound here as they
-// arrive; until then the world sees null stand-ins for the spatial index and ads.
+// Analytics go through the event kit of the application scope. Services of later systems (ads,
+// notifications, store review, camera, powerups, popups) are bound here as they arrive; until then the
+// world sees null stand-ins for haptics and ads.
 #pragma once
 
 #include <vector>

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/fx/AnimatorControllerAsset.h"
 #include "game/fx/BumpAnim.h"
 #include "game/fx/CallbackAnimationEvent.h"
 #include "game/fx/CandleCharacterAnimator.h"
@@ -36,6 +37,25 @@ namespace pellora {
 using engine::content::FieldSet;
 
 void RegisterFxContent(engine::content::TypeRegistry& registry) {
+  // Animators and the controllers they play.
+  registry.RegisterAsset<AnimatorControllerAsset>("AnimatorController", [](FieldSet<AnimatorControllerAsset>& f) {
+    f.Custom("controller", true,
+             [](const engine::content::Json& j, AnimatorControllerAsset& asset, engine::content::ReadContext& ctx) {
+               std::string why;
+               asset.controller = engine::AnimatorController::FromJson(j, why);
+               return asset.controller != nullptr || ctx.Fail(why);
+             });
+  });
+  registry.RegisterComponent<engine::Animator>("Animator", [](FieldSet<engine::Animator>& f) {
+    f.Custom("controller", true,
+             [](const engine::content::Json& j, engine::Animator& animator, engine::content::ReadContext& ctx) {
+               AnimatorControllerAsset* asset = nullptr;
+               if (!engine::content::ReadValue(j, asset, ctx)) return false;
+               if (asset == nullptr) return ctx.Fail("an animator needs a controller");
+               animator.SetController(asset->controller);
+               return true;
+             });
+  });
   registry.RegisterComponent<ScaleAnim>("ScaleAnim", [](FieldSet<ScaleAnim>& f) {
     f.Field("m_Duration", &ScaleAnim::m_Duration)
         .Optional("m_BaseScale", &ScaleAnim::m_BaseScale)

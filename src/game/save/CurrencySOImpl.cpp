@@ -20,13 +20,15 @@ void CurrencySOImpl::SetCurrency(float newValue) {
   onValueChanged.Invoke(value);
 }
 
-void CurrencySOImpl::GainCurrency(float gain, EEARNTYPE /*earnType*/) {
+void CurrencySOImpl::GainCurrency(float gain, EEARNTYPE earnType) {
   SetCurrency(value + gain);
+  onChanged.Invoke(*this, gain, earnType);
 }
 
 bool CurrencySOImpl::SpendCurrency(float spend) {
   if (!CanSpendCurrency(spend)) return false;
   SetCurrency(value - spend);
+  onChanged.Invoke(*this, -spend, EEARNTYPE::NONE);
   return true;
 }
 

@@ -23,6 +23,9 @@ class CurrencySOImpl : public engine::DataAsset, public ICurrency {
   void Init(IKeyValueStore* currencyData);
 
   engine::Event<float>& OnValueChanged() override { return onValueChanged; }
+  // Raised after every gain and spend with the change and where a gain came from (spends carry NONE);
+  // the traces of the headless runner record it.
+  engine::Event<const CurrencySOImpl&, float, EEARNTYPE>& OnChanged() { return onChanged; }
   const std::string& CurrencyName() const override { return currencyName; }
   float Value() const override { return value; }
   // Stores the value in memory and in the store (written by the next save) and unlocks the currency.
@@ -41,6 +44,7 @@ class CurrencySOImpl : public engine::DataAsset, public ICurrency {
 
  private:
   engine::Event<float> onValueChanged;
+  engine::Event<const CurrencySOImpl&, float, EEARNTYPE> onChanged;
   float value = 0;
   bool unlocked = false;
   IKeyValueStore* currencyData = nullptr;

@@ -92,10 +92,12 @@ void Tile::Activate(bool isInitializing) {
   if (isInitializing) {
     UpdateSave();
     OnActivate.Invoke(true);
+    OnAnyTileActivated.Invoke(*this, true);
     return;
   }
 
   OnActivate.Invoke(false);
+  OnAnyTileActivated.Invoke(*this, false);
   if (biomeInfo != nullptr && mapManager != nullptr)
     mapManager->CheckForNewBiomeUnlocked(biomeInfo->biomeType);
   if (eventManager != nullptr) eventManager->TrackEvent("unlock_tile", {{"position_tag", GetPosTag()}});

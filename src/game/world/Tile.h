@@ -81,6 +81,9 @@ class Tile : public engine::Component, public engine::di::Injectable {
   std::pair<glm::vec3, Tile*> GetRandomPointTile();
 
   engine::Event<bool> OnActivate;
+  // Every tile's activation, after its own OnActivate: what tools that watch the whole world (the traces
+  // of the headless runner) listen to.
+  static inline engine::Event<Tile&, bool> OnAnyTileActivated;
 
  protected:
   // Virtual operations in their historical order.

@@ -1,12 +1,16 @@
 #include "game/world/WorldContent.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/HexPrismCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfo.h"
 #include "game/world/BiomeInfoSo.h"
 #include "game/world/Map.h"
+#include "game/world/MappedObject.h"
 #include "game/world/River.h"
 #include "game/world/RiverElement.h"
 #include "game/world/SpawnLocation.h"
@@ -206,6 +210,7 @@ void RegisterWorldContent(engine::content::TypeRegistry& registry) {
   registry.RegisterComponent<BiomeInfo>(
       "BiomeInfo", [](FieldSet<BiomeInfo>& f) { f.Field("BiomeType", &BiomeInfo::biomeType); });
   registry.RegisterComponent<SpawnLocation>("SpawnLocation");
+  registry.RegisterComponent<MappedObject>("MappedObject");
   registry.RegisterComponent<KeepStateOnTileActivation>("KeepStateOnTileActivation");
   registry.RegisterComponent<WorldZone>(
       "WorldZone", [](FieldSet<WorldZone>& f) { f.Optional("m_Tiles", &WorldZone::m_Tiles); });
@@ -246,6 +251,21 @@ void RegisterWorldContent(engine::content::TypeRegistry& registry) {
   registry.RegisterComponent<engine::BoxCollider>("BoxCollider", [](FieldSet<engine::BoxCollider>& f) {
     DeclareColliderBase(f);
     FloatSetter(f, "size", &engine::BoxCollider::SetSize);
+  });
+  registry.RegisterComponent<engine::SphereCollider>("SphereCollider", [](FieldSet<engine::SphereCollider>& f) {
+    DeclareColliderBase(f);
+    FloatSetter(f, "radius", &engine::SphereCollider::SetRadius);
+  });
+  registry.RegisterComponent<engine::CapsuleCollider>("CapsuleCollider", [](FieldSet<engine::CapsuleCollider>& f) {
+    DeclareColliderBase(f);
+    FloatSetter(f, "radius", &engine::CapsuleCollider::SetRadius);
+    FloatSetter(f, "height", &engine::CapsuleCollider::SetHeight);
+  });
+  // Bodies the game moves itself: kinematic or not, with or without gravity.
+  registry.RegisterComponent<engine::Rigidbody>("Rigidbody", [](FieldSet<engine::Rigidbody>& f) {
+    FloatSetter(f, "isKinematic", &engine::Rigidbody::SetIsKinematic);
+    FloatSetter(f, "useGravity", &engine::Rigidbody::SetUseGravity);
+    FloatSetter(f, "mass", &engine::Rigidbody::SetMass);
   });
 }
 

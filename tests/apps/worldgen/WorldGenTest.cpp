@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "WorldGen.h"
 #include "support/TempDir.h"
@@ -63,17 +65,21 @@ TEST(WorldGen, BuildsTilesPricesAndStacksFromTheDrawing) {
   EXPECT_EQ(spawn["name"], "Tile_0_0");
   EXPECT_EQ(spawn["components"][0]["m_UnlockAtStart"], true);
   EXPECT_EQ(spawn["children"][1]["components"][0]["type"], "SpawnLocation");
-  // The spawn leads LEFT (open: no price), TOP_LEFT, TOP_RIGHT and RIGHT into the stacked sand cell.
+  // The spawn reaches every other cell first, so it sells the ways TOP_LEFT, TOP_RIGHT and RIGHT into the
+  // stacked sand cell; LEFT is open from the start and sold by no one.
   const auto& datas = spawn["components"][0]["m_UnlockDatas"];
-  ASSERT_EQ(datas.size(), 4u);
+  ASSERT_EQ(datas.size(), 3u);
   EXPECT_EQ(datas[0]["m_Direction"], "TOP_LEFT");
   EXPECT_EQ(datas[0]["m_CurrencyObjectives"][0]["amount"], 5);
-  EXPECT_EQ(datas[2]["m_Direction"], "LEFT");
-  EXPECT_TRUE(datas[2]["m_CurrencyObjectives"].empty());
-  EXPECT_EQ(datas[3]["m_Direction"], "RIGHT");
-  EXPECT_EQ(datas[3]["m_CurrencyObjectives"][0]["currency"]["asset"], "Stone");
-  ASSERT_EQ(datas[3]["m_NextTiles"].size(), 2u) << "the stack's upper tile is named";
-  EXPECT_EQ(datas[3]["m_NextTiles"][1]["m_TileToUnlock"]["component"], "Biome_S_Sand/Tile_2_0_1");
+  EXPECT_EQ(datas[1]["m_Direction"], "TOP_RIGHT");
+  EXPECT_EQ(datas[2]["m_Direction"], "RIGHT");
+  EXPECT_EQ(datas[2]["m_CurrencyObjectives"][0]["currency"]["asset"], "Stone");
+  ASSERT_EQ(datas[2]["m_NextTiles"].size(), 2u) << "the stack's upper tile is named";
+  EXPECT_EQ(datas[2]["m_NextTiles"][1]["m_TileToUnlock"]["component"], "Biome_S_Sand/Tile_2_0_1");
+  // No other tile sells a way into a cell the spawn sells: (-1, 1) borders (1, 1) and sells nothing.
+  const auto& topLeft = forest["children"][0];
+  EXPECT_EQ(topLeft["name"], "Tile_-1_1");
+  EXPECT_TRUE(topLeft["components"][0]["m_UnlockDatas"].empty());
   const auto& sand = map["children"][1]["children"];
   ASSERT_EQ(sand.size(), 3u);
   EXPECT_EQ(sand[2]["position"][1], 4.0);
@@ -109,6 +115,42 @@ TEST(WorldGen, DressesEachTileInItsBiomesColourWithPropsOnTheTopTileOfACell) {
   EXPECT_EQ(props, 6);
 }
 
+TEST(WorldGen, PlacesResourcesOffThePathsAndAZoneGroupOnEveryTile) {
+  std::string error;
+  auto world = worldgen::Parse(std::string(kSmall) + "resource F ResourceTree 3\nresource F ResourceRock 1 scale=1.5\n"
+                                                     "zones TileUnlockZoneGroup\nprop F Rock 2\n",
+                               error);
+  ASSERT_TRUE(world.has_value()) << error;
+  auto content = worldgen::Build(*world, error);
+  ASSERT_TRUE(content.has_value()) << error;
+  const auto& forest = content->at("templates")[0]["children"][0];
+  for (const auto& tile : forest["children"]) {
+    const std::string name = tile["name"];
+    int trees = 0, rocks = 0, groups = 0;
+    std::vector<std::pair<double, double>> spots;
+    for (const auto& child : tile["children"]) {
+      const std::string prefab = child.value("prefab", "");
+      if (prefab == "TileUnlockZoneGroup") ++groups;
+      if (prefab != "ResourceTree" && prefab != "ResourceRock" && !(child.contains("components") &&
+                                                                    child["components"][0].value("mesh", "") == "Rock"))
+        continue;
+      const double x = child["position"][0], z = child["position"][2];
+      for (const auto& [ox, oz] : spots) EXPECT_GT(std::hypot(x - ox, z - oz), 0.15 * world->tileRadius) << name;
+      spots.emplace_back(x, z);
+      if (prefab.empty()) continue;
+      (prefab == "ResourceTree" ? trees : rocks) += 1;
+      // Towards a corner: at least 18 degrees away from each of the six paths to the middles of the sides.
+      const double degrees = std::fmod(std::atan2(z, x) * 180.0 / 3.141592653589793 + 360.0, 60.0);
+      EXPECT_GE(std::min(degrees, 60.0 - degrees), 17.9) << name << " " << x << " " << z;
+      EXPECT_GT(std::hypot(x, z), 0.29 * world->tileRadius) << name;
+      EXPECT_LT(std::hypot(x, z), 0.73 * world->tileRadius) << name;
+    }
+    EXPECT_EQ(trees, 3) << name;
+    EXPECT_EQ(rocks, 1) << name;
+    EXPECT_EQ(groups, 1) << name;
+  }
+}
+
 TEST(WorldGen, ReportsFaultsWithTheirLine) {
   struct Case {
     std::string text;
@@ -127,6 +169,8 @@ TEST(WorldGen, ReportsFaultsWithTheirLine) {
       {head + "prop F Rock 0\n", "count from 1 to 50"},
       {head + "prop F Rock 2 size=3\n", "takes scale= and tint="},
       {head + "prop F Rock 2 scale=1,2\n", "one or three numbers"},
+      {head + "resource F ResourceTree 0\n", "count from 1 to 12"},
+      {head + "resource F ResourceTree 2 tint=FFFFFF\n", "takes scale=S"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,0 +1,333 @@
+#include "AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/player/Player.h"
+#include "game/player/ToolHolder.h"
+#include "game/resources/Resource.h"
+#include "game/save/CurrencyObjective.h"
+#include "game/save/CurrencySOImpl.h"
+#include "game/unlock/UnlockZone.h"
+#include "game/world/EDirectionHexa.h"
+#include "game/world/MapManager.h"
+
+namespace pellora::app {
+
+namespace {
+
+// Closer than this to a point of the route, the bot heads for the next one.
+constexpr float kWaypointReach = 1.6f;
+// Closer than this to a zone's centre, the bot stands still and lets the zone take its price.
+constexpr float kZoneReach = 0.5f;
+// Without progress for this long the bot sidesteps; beyond kStuckGrace the time counts as stuck.
+constexpr double kSidestepAfter = 1.2;
+constexpr double kSidestepFor = 0.5;
+constexpr double kStuckGrace = 3.0;
+constexpr double kReplanEvery = 2.0;
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+glm::vec2 FlatDirection(const glm::vec3& from, const glm::vec3& to) {
+  const glm::vec2 d{to.x - from.x, to.z - from.z};
+  const float length = std::hypot(d.x, d.y);
+  return length > 1e-4f ? d / length : glm::vec2{0};
+}
+
+float RemainingPrice(const UnlockZone& zone) {
+  float remaining = 0;
+  for (const CurrencyObjective& objective : zone.CurrencyObjectives())
+    remaining += std::max(0.0f, objective.amount - objective.currentAmount);
+  return remaining;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(std::uint32_t seed) : random(seed) {
+  // Zones appear under tiles as they open: collect them then, instead of searching the map.
+  tileToken = Tile::OnAnyTileActivated.Add([this](Tile& tile, bool /*isInitializing*/) {
+    if (cachedMap == nullptr || tile.gameObject().GetComponentInParent<Map>() != cachedMap) return;
+    CollectZones(tile);
+  });
+}
+
+AutoPlayer::~AutoPlayer() { Tile::OnAnyTileActivated.Remove(tileToken); }
+
+void AutoPlayer::CollectZones(Tile& tile) {
+  zoneScratch.clear();
+  tile.gameObject().GetComponentsInChildren(zoneScratch, true);
+  for (UnlockZone* zone : zoneScratch) {
+    bool known = false;
+    for (const engine::Ref<UnlockZone>& z : zones) known = known || z.Get() == zone;
+    if (!known) zones.emplace_back(zone);
+  }
+}
+
+void AutoPlayer::Rebuild(Map& map) {
+  cachedMap = &map;
+  resources.clear();
+  tiles = map.RegisteredTiles();
+  std::vector<Resource*> found;
+  map.gameObject().GetComponentsInChildren(found, true);
+  resources.reserve(found.size());
+  for (Resource* resource : found)
+    resources.push_back(ResourceEntry{engine::Ref<Resource>(resource), resource->gameObject().GetComponentInParent<Tile>()});
+  zones.clear();
+  for (Tile* tile : tiles) {
+    if (tile->IsUnlocked()) CollectZones(*tile);
+  }
+  previous.assign(tiles.size(), -1);
+  queue.reserve(tiles.size());
+  goal = Goal::None;
+  route.clear();
+}
+
+Tile* AutoPlayer::TileUnder(const glm::vec3& position) const {
+  Tile* best = nullptr;
+  float nearest = std::numeric_limits<float>::max();
+  for (Tile* tile : tiles) {
+    if (!tile->IsUnlocked()) continue;
+    const float d = FlatDistance(tile->transform().position(), position) +
+                    std::fabs(tile->transform().position().y - position.y) * 0.25f;
+    if (d < nearest) {
+      nearest = d;
+      best = tile;
+    }
+  }
+  return best;
+}
+
+Resource* AutoPlayer::ChooseResource(const CurrencySOImpl& currency, const glm::vec3& from) {
+  Player* player = Player::Instance();
+  ToolHolder* toolHolder = player != nullptr ? player->GetToolHolder() : nullptr;
+  if (toolHolder == nullptr) return nullptr;
+  std::uniform_real_distribution<float> jitter(1.0f, 1.15f);
+  Resource* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (ResourceEntry& entry : resources) {
+    Resource* resource = entry.resource.Get();
+    if (resource == nullptr || entry.tile == nullptr || !entry.tile->IsUnlocked()) continue;
+    if (resource->Currency() != &currency || resource->IsEmpty() || !resource->gameObject().activeInHierarchy())
+      continue;
+    if (!resource->CanBeHit(*toolHolder)) continue;
+    const float score = FlatDistance(resource->transform().position(), from) * jitter(random);
+    if (score < bestScore) {
+      bestScore = score;
+      best = resource;
+    }
+  }
+  return best;
+}
+
+UnlockZone* AutoPlayer::ChooseZone(const glm::vec3& from) {
+  yields.clear();
+  UnlockZone* best = nullptr;
+  float bestPrice = std::numeric_limits<float>::max();
+  float bestZoneDistance = std::numeric_limits<float>::max();
+  for (const engine::Ref<UnlockZone>& ref : zones) {
+    UnlockZone* zone = ref.Get();
+    if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive()) continue;
+    // A zone asking for a currency that nothing in reach yields (and that the player does not hold) is
+    // out of reach for now.
+    bool reachable = true;
+    for (const CurrencyObjective& objective : zone->CurrencyObjectives()) {
+      if (objective.IsReached() || objective.currency == nullptr) continue;
+      if (objective.HasEnough()) continue;
+      // Whether anything in reach yields the currency, found once per choice.
+      auto known = std::find_if(yields.begin(), yields.end(),
+                                [&](const auto& entry) { return entry.first == objective.currency; });
+      if (known == yields.end()) {
+        yields.emplace_back(objective.currency, ChooseResource(*objective.currency, from) != nullptr);
+        known = yields.end() - 1;
+      }
+      reachable = reachable && known->second;
+    }
+    if (!reachable) continue;
+    const float price = RemainingPrice(*zone);
+    const float distance = FlatDistance(zone->transform().position(), from);
+    if (price < bestPrice - 0.5f || (price < bestPrice + 0.5f && distance < bestZoneDistance)) {
+      best = zone;
+      bestPrice = price;
+      bestZoneDistance = distance;
+    }
+  }
+  return best;
+}
+
+void AutoPlayer::PlanRoute(MapManager& mapManager, const glm::vec3& from, Tile& target,
+                           const glm::vec3& destination) {
+  route.clear();
+  routeIndex = 0;
+  Tile* start = TileUnder(from);
+  if (start != nullptr && start != &target) {
+    // Breadth-first over open neighbouring tiles.
+    auto indexOf = [this](const Tile* tile) {
+      const auto it = std::find(tiles.begin(), tiles.end(), tile);
+      return it == tiles.end() ? -1 : static_cast<int>(it - tiles.begin());
+    };
+    std::fill(previous.begin(), previous.end(), -1);
+    queue.clear();
+    const int startIndex = indexOf(start);
+    const int targetIndex = indexOf(&target);
+    if (startIndex >= 0 && targetIndex >= 0) {
+      previous[static_cast<std::size_t>(startIndex)] = startIndex;
+      queue.push_back(startIndex);
+      for (std::size_t head = 0; head < queue.size() && previous[static_cast<std::size_t>(targetIndex)] < 0; ++head) {
+        Tile* at = tiles[static_cast<std::size_t>(queue[head])];
+        for (int d = 0; d < 6; ++d) {
+          for (Tile* next : mapManager.GetNextTiles(*at, static_cast<EDirectionHexa>(d))) {
+            if (!next->IsUnlocked()) continue;
+            if (std::fabs(next->transform().position().y - at->transform().position().y) > 2.5f) continue;
+            const int n = indexOf(next);
+            if (n < 0 || previous[static_cast<std::size_t>(n)] >= 0) continue;
+            previous[static_cast<std::size_t>(n)] = queue[head];
+            queue.push_back(n);
+          }
+        }
+      }
+      if (previous[static_cast<std::size_t>(targetIndex)] >= 0) {
+        for (int at = targetIndex; at != startIndex; at = previous[static_cast<std::size_t>(at)])
+          route.push_back(tiles[static_cast<std::size_t>(at)]->transform().position());
+        // Leave the start tile through its centre, so that the first leg stays on it.
+        route.push_back(start->transform().position());
+        std::reverse(route.begin(), route.end());
+      }
+    }
+  }
+  route.push_back(destination);
+  bestDistance = std::numeric_limits<float>::max();
+}
+
+void AutoPlayer::Steer(IJoystickController& joystick, glm::vec2 direction) {
+  if (!touching) {
+    joystick.OnTouchDown();
+    touching = true;
+  }
+  joystick.OnTouch(direction);
+}
+
+void AutoPlayer::Release(IJoystickController& joystick) {
+  if (!touching) return;
+  joystick.OnTouchUp();
+  touching = false;
+}
+
+void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
+  Map* map = mapManager.CurrentMap();
+  Player* player = Player::Instance();
+  if (map == nullptr || player == nullptr || player->Pivot() == nullptr) return;
+  if (map != cachedMap) {
+    Rebuild(*map);
+    lastProgressTime = now;
+  }
+  IJoystickController& joystick = *player;
+  if (player->ControlLocked()) {
+    // A victory pose or a ride: the joystick is ignored meanwhile.
+    touching = false;
+    lastProgressTime = now;
+    return;
+  }
+  const glm::vec3 position = player->Pivot()->position();
+
+  // Progress: a hit (the target's health drops), a portion taken or landed in the zone, or a step nearer.
+  float signature = 0;
+  if (const UnlockZone* zone = targetZone.Get()) {
+    for (const CurrencyObjective& objective : zone->CurrencyObjectives())
+      signature += objective.currentAmount + objective.delayedAmount;
+  }
+  if (const Resource* resource = targetResource.Get()) signature += static_cast<float>(resource->CurrentHealth()) * 0.5f;
+  if (signature != lastSignature) {
+    lastSignature = signature;
+    lastProgressTime = now;
+  }
+
+  // What to do next.
+  bool replan = goal == Goal::None || now >= nextPlanTime;
+  if (goal == Goal::Pay) {
+    const UnlockZone* zone = targetZone.Get();
+    replan = replan || zone == nullptr || zone->IsUnlocked() || !zone->IsActive();
+  } else if (goal == Goal::Harvest) {
+    const Resource* resource = targetResource.Get();
+    replan = replan || resource == nullptr || resource->IsEmpty();
+  }
+  if (replan) {
+    nextPlanTime = now + kReplanEvery;
+    const Goal previousGoal = goal;
+    const Resource* previousResource = targetResource.Get();
+    const UnlockZone* previousZone = targetZone.Get();
+    goal = Goal::None;
+    UnlockZone* zone = targetZone.Get();
+    if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive()) zone = ChooseZone(position);
+    targetZone = zone;
+    if (zone != nullptr) {
+      const CurrencySOImpl* lacking = nullptr;
+      for (const CurrencyObjective& objective : zone->CurrencyObjectives()) {
+        if (objective.IsReached() || objective.currency == nullptr || objective.HasEnough()) continue;
+        lacking = objective.currency;
+        break;
+      }
+      // Paying: every currency still asked for is held, or the zone is still taking and landing.
+      bool allTaken = true;
+      for (const CurrencyObjective& objective : zone->CurrencyObjectives()) allTaken = allTaken && objective.IsReached();
+      if (lacking == nullptr || allTaken) {
+        goal = Goal::Pay;
+        if (previousGoal != Goal::Pay || previousZone != zone || route.empty()) {
+          Tile* tile = zone->ParentTile();
+          if (tile != nullptr) PlanRoute(mapManager, position, *tile, zone->transform().position());
+        }
+      } else if (Resource* resource = ChooseResource(*lacking, position)) {
+        goal = Goal::Harvest;
+        targetResource = resource;
+        if (previousGoal != Goal::Harvest || previousResource != resource || route.empty()) {
+          ResourceEntry* entry = nullptr;
+          for (ResourceEntry& e : resources) {
+            if (e.resource.Get() == resource) entry = &e;
+          }
+          if (entry != nullptr && entry->tile != nullptr)
+            PlanRoute(mapManager, position, *entry->tile, resource->transform().position());
+        }
+      }
+    }
+  }
+
+  if (goal == Goal::None || route.empty()) {
+    Release(joystick);
+    return;
+  }
+
+  // Walking the route.
+  while (routeIndex + 1 < route.size() && FlatDistance(position, route[routeIndex]) < kWaypointReach) {
+    ++routeIndex;
+    bestDistance = std::numeric_limits<float>::max();
+  }
+  const glm::vec3& waypoint = route[routeIndex];
+  const float distance = FlatDistance(position, waypoint);
+  if (distance < bestDistance - 0.05f) {
+    bestDistance = distance;
+    lastProgressTime = now;
+  }
+  const bool lastLeg = routeIndex + 1 == route.size();
+  if (goal == Goal::Pay && lastLeg && distance < kZoneReach) {
+    // Standing in the zone: a touch without direction keeps the character still.
+    Steer(joystick, glm::vec2{0});
+  } else {
+    glm::vec2 direction = FlatDirection(position, waypoint);
+    // Blocked (by a resource the tool cannot hit, say): step aside for a moment, then try again.
+    if (now - std::max(lastProgressTime, sidestepUntil) > kSidestepAfter) {
+      std::bernoulli_distribution side(0.5);
+      const glm::vec2 perpendicular{-direction.y, direction.x};
+      sidestep = side(random) ? perpendicular : -perpendicular;
+      sidestepUntil = now + kSidestepFor;
+    }
+    if (now < sidestepUntil) {
+      direction = glm::normalize(direction + sidestep * 1.5f);
+    }
+    Steer(joystick, direction);
+  }
+  if (now - lastProgressTime > kStuckGrace) stuckSeconds += dt;
+}
+
+}  // namespace pellora::app

@@ -1,0 +1,95 @@
+// The bot of --autoplay: it plays as a new player would, only through the joystick calls the player
+// receives from the on-screen joystick. It picks the cheapest open unlock zone; while it lacks a currency
+// of that zone it walks to the nearest resource of that currency its tool can hit and keeps pushing into
+// it while the character chops; once it holds the whole price it walks into the zone and waits there until
+// the zone opens. Walking follows the open tiles from centre to centre (the straight way between two
+// neighbouring centres stays on them), so that it never heads for the sea. Its choices depend only on the
+// seed and on the game's state.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace pellora {
+class CurrencySOImpl;
+class IJoystickController;
+class Map;
+class MapManager;
+class Player;
+class Resource;
+class Tile;
+class UnlockZone;
+}  // namespace pellora
+
+namespace pellora::app {
+
+class AutoPlayer {
+ public:
+  explicit AutoPlayer(std::uint32_t seed);
+  ~AutoPlayer();
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+  // One frame of the bot, before the game's own frame: decides and sends the joystick calls.
+  void Tick(MapManager& mapManager, double now, float dt);
+
+  // Seconds in which the bot made no progress (no hit, no payment, no step nearer to where it was
+  // heading) for longer than a short grace.
+  double StuckSeconds() const { return stuckSeconds; }
+
+ private:
+  enum class Goal { None, Harvest, Pay };
+
+  struct ResourceEntry {
+    engine::Ref<Resource> resource;
+    Tile* tile = nullptr;
+  };
+
+  void Rebuild(Map& map);
+  void CollectZones(Tile& tile);
+  UnlockZone* ChooseZone(const glm::vec3& from);
+  Resource* ChooseResource(const CurrencySOImpl& currency, const glm::vec3& from);
+  // The route over open tiles from the tile under `from` to `target`, as points to walk through.
+  void PlanRoute(MapManager& mapManager, const glm::vec3& from, Tile& target, const glm::vec3& destination);
+  Tile* TileUnder(const glm::vec3& position) const;
+  void Steer(IJoystickController& joystick, glm::vec2 direction);
+  void Release(IJoystickController& joystick);
+
+  std::mt19937 random;
+  Map* cachedMap = nullptr;
+  std::vector<ResourceEntry> resources;
+  std::vector<Tile*> tiles;
+  std::vector<engine::Ref<UnlockZone>> zones;
+  std::vector<UnlockZone*> zoneScratch;
+  std::vector<std::pair<const CurrencySOImpl*, bool>> yields;
+  engine::EventToken tileToken = 0;
+
+  Goal goal = Goal::None;
+  engine::Ref<UnlockZone> targetZone;
+  engine::Ref<Resource> targetResource;
+  std::vector<glm::vec3> route;
+  std::size_t routeIndex = 0;
+  double nextPlanTime = 0;
+
+  // Route search scratch, kept between frames.
+  std::vector<int> previous;
+  std::vector<int> queue;
+
+  bool touching = false;
+  double lastProgressTime = 0;
+  float bestDistance = 0;
+  float lastSignature = 0;
+  double sidestepUntil = 0;
+  glm::vec2 sidestep{0};
+  double stuckSeconds = 0;
+};
+
+}  // namespace pellora::app

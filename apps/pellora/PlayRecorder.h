@@ -1,0 +1,76 @@
+// What happened in a run, counted for the summary and, with --trace, written as JSON lines with the
+// simulated time: tiles opening (and whether they were restored), zones taking portions and completing,
+// currencies changing with where a gain came from, tool hits, and every analytics event handed to the
+// event sender. Everything it writes follows from the game's state, so that the same input on the same
+// data gives the same trace.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine::di {
+class Container;
+}
+
+namespace pellora {
+class CurrencyManager;
+class IEventSender;
+class Map;
+class MapManager;
+class Tile;
+class UnlockZone;
+}  // namespace pellora
+
+namespace pellora::app {
+
+class PlayRecorder {
+ public:
+  PlayRecorder();
+  ~PlayRecorder();
+  PlayRecorder(const PlayRecorder&) = delete;
+  PlayRecorder& operator=(const PlayRecorder&) = delete;
+
+  // Opens the trace file; false when it cannot be written.
+  bool OpenTrace(const std::string& path, std::string& error);
+  // Listens to the analytics events handed to the sender.
+  void WatchAnalytics(IEventSender& sender);
+  void WatchCurrencies(CurrencyManager& currencyManager);
+  // Once per frame: follows the current map (its tiles, resources and zones as they appear).
+  void Follow(MapManager& mapManager);
+
+  int zonesCompleted() const { return zonesCompleted_; }
+  int hits() const { return hits_; }
+
+  void Flush();
+
+ private:
+  class AnalyticsTap;
+  struct ZoneWatch {
+    engine::Ref<UnlockZone> zone;
+    engine::EventToken token;
+  };
+
+  void Write(const std::string& kind, std::string fields);
+  void WatchMap(Map& map);
+  void WatchZonesUnder(Tile& tile);
+
+  std::ofstream trace_;
+  bool tracing_ = false;
+  Map* map_ = nullptr;
+  std::vector<ZoneWatch> zones_;
+  std::vector<engine::EventToken> currencyTokens_;
+  CurrencyManager* currencyManager_ = nullptr;
+  engine::EventToken zoneUnlockedToken_{};
+  engine::EventToken tileActivatedToken_{};
+  std::shared_ptr<AnalyticsTap> analytics_;
+  int zonesCompleted_ = 0;
+  int hits_ = 0;
+  std::vector<UnlockZone*> scratch_;
+};
+
+}  // namespace pellora::app

@@ -1,0 +1,115 @@
+// One frame of the game's logic while it is played: world 0 with the bot playing, and a stress world of
+// 5,000 tiles, 20,000 resources and some 500 unlock zones with the bot walking it. The game runs as the
+// headless runner runs it (no drawing). Reported: the time per frame (take the median of the repetitions)
+// and the heap allocations per frame in steady state, counted by a replaced global operator new.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "GameSession.h"
+#include "WorldGen.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFolder(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("pellora-playbench-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// A stress world in the description language of the world tool: 100 x 50 tiles of meadow, four
+// resources on each, and a block of 90 tiles open around the spawn so that some 500 zones exist.
+std::string StressDescription() {
+  std::ostringstream d;
+  d << "world 0\nname World0\ndistances 17.3205 15\ntile-radius 10\nbiome F Forest\nmap x0=0\n";
+  for (int row = 49; row >= 0; --row) {
+    std::string line(static_cast<std::size_t>(row % 2), ' ');
+    for (int i = 0; i < 100; ++i) line += "F ";
+    d << row << " |" << line << "\n";
+  }
+  d << "resource F ResourceTree 3\nresource F ResourceRock 1\nzones TileUnlockZoneGroup\n";
+  d << "spawn 100 24\n";
+  for (int row = 20; row <= 28; ++row) {
+    for (int i = 45; i < 55; ++i) {
+      const int col = 2 * i + (row % 2);
+      if (!(col == 100 && row == 24)) d << "open " << col << " " << row << "\n";
+    }
+  }
+  d << "price F 1 Wood:10\nprice F 3 Wood:20 Stone:5\nprice F 6 Wood:40 Stone:10\n";
+  return d.str();
+}
+
+// The shipped content with world 0 replaced by the stress world.
+fs::path StressContent() {
+  const fs::path content = TempFolder("content");
+  fs::copy(PELLORA_CONTENT_DIR, content, fs::copy_options::recursive);
+  std::string error;
+  auto description = worldgen::Parse(StressDescription(), error);
+  if (!description) throw std::runtime_error("stress world: " + error);
+  auto built = worldgen::Build(*description, error);
+  if (!built) throw std::runtime_error("stress world: " + error);
+  std::ofstream(content / "worlds" / "World_0.json") << worldgen::Dump(*built);
+  return content;
+}
+
+void PlayFrames(benchmark::State& state, const std::string& contentDir, double warmUpSeconds) {
+  engine::Log::SetConsoleMinimum(engine::LogType::Error);
+  const fs::path data = TempFolder("data");
+  engine::platform::DataFolder::SetPersistentDataPath(data.string());
+  pellora::app::Options options;
+  options.headless = true;
+  options.autoplay = true;
+  options.seed = 3;
+  options.contentDir = contentDir;
+  auto session = std::make_unique<pellora::app::GameSession>();
+  std::string error;
+  if (!session->Start(options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const double dt = session->runtime().FrameDuration();
+  for (double t = 0; t < warmUpSeconds; t += dt) {
+    if (!session->Frame(dt, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  const long long allocationsBefore = bench::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    session->Frame(dt, error);
+    ++frames;
+  }
+  const long long allocations = bench::Allocations() - allocationsBefore;
+  state.counters["allocsPerFrame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+  state.counters["us"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate |
+                                                                          benchmark::Counter::kInvert);
+  session->Quit();
+  session.reset();
+  fs::remove_all(data);
+}
+
+void BM_World0FrameWithTheBot(benchmark::State& state) { PlayFrames(state, PELLORA_CONTENT_DIR, 60.0); }
+
+void BM_StressWorldFrameWithTheBot(benchmark::State& state) {
+  static const fs::path content = StressContent();
+  PlayFrames(state, content.string(), 20.0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_World0FrameWithTheBot)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StressWorldFrameWithTheBot)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(3)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -7,13 +7,29 @@
 #include <cstdlib>
 #include <new>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 namespace bench {
 inline std::atomic<long long> g_allocations{0};
 inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// While above 0, each allocation prints where it came from to stderr (and counts down): set it from
+// the environment (PELLORA_ALLOCATION_TRACES=N) around the measured frames to find an allocation.
+inline std::atomic<int> g_tracesLeft{0};
+inline void TraceAllocation() {
+  if (g_tracesLeft.load(std::memory_order_relaxed) <= 0) return;
+  g_tracesLeft.fetch_sub(1, std::memory_order_relaxed);
+  void* frames[24];
+  const int n = ::backtrace(frames, 24);
+  static const char kLine[] = "--- allocation\n";
+  (void)!::write(2, kLine, sizeof(kLine) - 1);
+  ::backtrace_symbols_fd(frames, n, 2);
+}
 }  // namespace bench
 
 void* operator new(std::size_t size) {
   bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  bench::TraceAllocation();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }

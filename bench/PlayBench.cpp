@@ -86,11 +86,13 @@ void PlayFrames(benchmark::State& state, const std::string& contentDir, double w
     }
   }
   const long long allocationsBefore = bench::Allocations();
+  if (const char* traces = std::getenv("PELLORA_ALLOCATION_TRACES")) bench::g_tracesLeft = std::atoi(traces);
   long long frames = 0;
   for (auto _ : state) {
     session->Frame(dt, error);
     ++frames;
   }
+  bench::g_tracesLeft = 0;
   const long long allocations = bench::Allocations() - allocationsBefore;
   state.counters["allocsPerFrame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
   state.counters["us"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate |

@@ -28,6 +28,11 @@ constexpr double kSidestepAfter = 1.2;
 constexpr double kSidestepFor = 0.5;
 constexpr double kStuckGrace = 3.0;
 constexpr double kReplanEvery = 2.0;
+// Neighbouring tiles whose tops differ by less than this are walked between (the character steps up to 3).
+constexpr float kStepHeight = 2.5f;
+// Standing in a zone that does not take for this long, the bot walks this far out and in again.
+constexpr double kReenterAfter = 1.0;
+constexpr float kReenterDistance = 5.0f;  // beyond a zone's reach even when the bot turns back early
 
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -70,11 +75,16 @@ void AutoPlayer::Rebuild(Map& map) {
   cachedMap = &map;
   resources.clear();
   tiles = map.RegisteredTiles();
+  tileIndices.clear();
+  for (std::size_t i = 0; i < tiles.size(); ++i) tileIndices[tiles[i]] = static_cast<int>(i);
   std::vector<Resource*> found;
   map.gameObject().GetComponentsInChildren(found, true);
   resources.reserve(found.size());
-  for (Resource* resource : found)
-    resources.push_back(ResourceEntry{engine::Ref<Resource>(resource), resource->gameObject().GetComponentInParent<Tile>()});
+  for (Resource* resource : found) {
+    Tile* tile = resource->gameObject().GetComponentInParent<Tile>();
+    resources.push_back(ResourceEntry{engine::Ref<Resource>(resource), tile, IndexOf(tile)});
+  }
+  reachable.assign(tiles.size(), 0);
   zones.clear();
   for (Tile* tile : tiles) {
     if (tile->IsUnlocked()) CollectZones(*tile);
@@ -83,6 +93,42 @@ void AutoPlayer::Rebuild(Map& map) {
   queue.reserve(tiles.size());
   goal = Goal::None;
   route.clear();
+}
+
+int AutoPlayer::IndexOf(const Tile* tile) const {
+  const auto it = tileIndices.find(tile);
+  return it == tileIndices.end() ? -1 : it->second;
+}
+
+// The open tiles the character can walk to from where it stands: neighbours at a height it can step to.
+void AutoPlayer::MarkReachable(MapManager& mapManager, const glm::vec3& from) {
+  std::fill(reachable.begin(), reachable.end(), 0);
+  queue.clear();
+  const int start = IndexOf(TileUnder(from));
+  if (start < 0) return;
+  reachable[static_cast<std::size_t>(start)] = 1;
+  queue.push_back(start);
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    Tile* at = tiles[static_cast<std::size_t>(queue[head])];
+    for (int d = 0; d < 6; ++d) {
+      for (Tile* next : mapManager.GetNextTiles(*at, static_cast<EDirectionHexa>(d))) {
+        if (!next->IsUnlocked() || !Steppable(*at, *next)) continue;
+        const int n = IndexOf(next);
+        if (n < 0 || reachable[static_cast<std::size_t>(n)] != 0) continue;
+        reachable[static_cast<std::size_t>(n)] = 1;
+        queue.push_back(n);
+      }
+    }
+  }
+}
+
+bool AutoPlayer::Steppable(const Tile& a, const Tile& b) {
+  return std::fabs(a.transform().position().y - b.transform().position().y) < kStepHeight;
+}
+
+bool AutoPlayer::IsReachable(const Tile* tile) const {
+  const int i = IndexOf(tile);
+  return i >= 0 && reachable[static_cast<std::size_t>(i)] != 0;
 }
 
 Tile* AutoPlayer::TileUnder(const glm::vec3& position) const {
@@ -109,7 +155,7 @@ Resource* AutoPlayer::ChooseResource(const CurrencySOImpl& currency, const glm::
   float bestScore = std::numeric_limits<float>::max();
   for (ResourceEntry& entry : resources) {
     Resource* resource = entry.resource.Get();
-    if (resource == nullptr || entry.tile == nullptr || !entry.tile->IsUnlocked()) continue;
+    if (resource == nullptr || entry.tileIndex < 0 || reachable[static_cast<std::size_t>(entry.tileIndex)] == 0) continue;
     if (resource->Currency() != &currency || resource->IsEmpty() || !resource->gameObject().activeInHierarchy())
       continue;
     if (!resource->CanBeHit(*toolHolder)) continue;
@@ -129,10 +175,10 @@ UnlockZone* AutoPlayer::ChooseZone(const glm::vec3& from) {
   float bestZoneDistance = std::numeric_limits<float>::max();
   for (const engine::Ref<UnlockZone>& ref : zones) {
     UnlockZone* zone = ref.Get();
-    if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive()) continue;
+    if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive() || !IsReachable(zone->ParentTile())) continue;
     // A zone asking for a currency that nothing in reach yields (and that the player does not hold) is
     // out of reach for now.
-    bool reachable = true;
+    bool payable = true;
     for (const CurrencyObjective& objective : zone->CurrencyObjectives()) {
       if (objective.IsReached() || objective.currency == nullptr) continue;
       if (objective.HasEnough()) continue;
@@ -143,9 +189,9 @@ UnlockZone* AutoPlayer::ChooseZone(const glm::vec3& from) {
         yields.emplace_back(objective.currency, ChooseResource(*objective.currency, from) != nullptr);
         known = yields.end() - 1;
       }
-      reachable = reachable && known->second;
+      payable = payable && known->second;
     }
-    if (!reachable) continue;
+    if (!payable) continue;
     const float price = RemainingPrice(*zone);
     const float distance = FlatDistance(zone->transform().position(), from);
     if (price < bestPrice - 0.5f || (price < bestPrice + 0.5f && distance < bestZoneDistance)) {
@@ -164,10 +210,7 @@ void AutoPlayer::PlanRoute(MapManager& mapManager, const glm::vec3& from, Tile& 
   Tile* start = TileUnder(from);
   if (start != nullptr && start != &target) {
     // Breadth-first over open neighbouring tiles.
-    auto indexOf = [this](const Tile* tile) {
-      const auto it = std::find(tiles.begin(), tiles.end(), tile);
-      return it == tiles.end() ? -1 : static_cast<int>(it - tiles.begin());
-    };
+    auto indexOf = [this](const Tile* tile) { return IndexOf(tile); };
     std::fill(previous.begin(), previous.end(), -1);
     queue.clear();
     const int startIndex = indexOf(start);
@@ -180,7 +223,7 @@ void AutoPlayer::PlanRoute(MapManager& mapManager, const glm::vec3& from, Tile& 
         for (int d = 0; d < 6; ++d) {
           for (Tile* next : mapManager.GetNextTiles(*at, static_cast<EDirectionHexa>(d))) {
             if (!next->IsUnlocked()) continue;
-            if (std::fabs(next->transform().position().y - at->transform().position().y) > 2.5f) continue;
+            if (!Steppable(*at, *next)) continue;
             const int n = indexOf(next);
             if (n < 0 || previous[static_cast<std::size_t>(n)] >= 0) continue;
             previous[static_cast<std::size_t>(n)] = queue[head];
@@ -199,6 +242,7 @@ void AutoPlayer::PlanRoute(MapManager& mapManager, const glm::vec3& from, Tile& 
   }
   route.push_back(destination);
   bestDistance = std::numeric_limits<float>::max();
+  reentering = false;
 }
 
 void AutoPlayer::Steer(IJoystickController& joystick, glm::vec2 direction) {
@@ -242,6 +286,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   if (signature != lastSignature) {
     lastSignature = signature;
     lastProgressTime = now;
+    reentering = false;
   }
 
   // What to do next.
@@ -255,12 +300,14 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   }
   if (replan) {
     nextPlanTime = now + kReplanEvery;
+    MarkReachable(mapManager, position);
     const Goal previousGoal = goal;
     const Resource* previousResource = targetResource.Get();
     const UnlockZone* previousZone = targetZone.Get();
     goal = Goal::None;
     UnlockZone* zone = targetZone.Get();
-    if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive()) zone = ChooseZone(position);
+    if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive() || !IsReachable(zone->ParentTile()))
+      zone = ChooseZone(position);
     targetZone = zone;
     if (zone != nullptr) {
       const CurrencySOImpl* lacking = nullptr;
@@ -294,7 +341,15 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   }
 
   if (goal == Goal::None || route.empty()) {
+    // Nothing to do: stuck, unless every zone in reach is open.
     Release(joystick);
+    bool zonesLeft = false;
+    for (const engine::Ref<UnlockZone>& ref : zones) {
+      const UnlockZone* zone = ref.Get();
+      zonesLeft = zonesLeft || (zone != nullptr && !zone->IsUnlocked() && zone->IsActive());
+    }
+    if (!zonesLeft) lastProgressTime = now;
+    if (now - lastProgressTime > kStuckGrace) stuckSeconds += dt;
     return;
   }
 
@@ -305,18 +360,32 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   }
   const glm::vec3& waypoint = route[routeIndex];
   const float distance = FlatDistance(position, waypoint);
+  // Getting nearer to where it heads counts as progress, except on the steps out of a zone and back.
   if (distance < bestDistance - 0.05f) {
     bestDistance = distance;
-    lastProgressTime = now;
+    if (!reentering) lastProgressTime = now;
+    lastMoveTime = now;
   }
   const bool lastLeg = routeIndex + 1 == route.size();
   if (goal == Goal::Pay && lastLeg && distance < kZoneReach) {
-    // Standing in the zone: a touch without direction keeps the character still.
+    // Standing in the zone: a touch without direction keeps the character still. A zone takes only from
+    // a player who walks in while holding something (one that was entered empty-handed, say while
+    // chopping next to it, waits): when nothing comes, step out towards the tile's centre and back in.
     Steer(joystick, glm::vec2{0});
+    const UnlockZone* zone = targetZone.Get();
+    if (zone != nullptr && !zone->IsTaking() && now - std::max(lastProgressTime, lastMoveTime) > kReenterAfter) {
+      reentering = true;
+      const Tile* tile = zone->ParentTile();
+      const glm::vec3 centre = tile != nullptr ? tile->transform().position() : position;
+      const glm::vec2 out = FlatDirection(waypoint, centre);
+      const glm::vec3 outside = waypoint + glm::vec3(out.x, 0, out.y) * kReenterDistance;
+      route.insert(route.begin() + static_cast<std::ptrdiff_t>(routeIndex), outside);
+      bestDistance = std::numeric_limits<float>::max();
+    }
   } else {
     glm::vec2 direction = FlatDirection(position, waypoint);
     // Blocked (by a resource the tool cannot hit, say): step aside for a moment, then try again.
-    if (now - std::max(lastProgressTime, sidestepUntil) > kSidestepAfter) {
+    if (now - std::max({lastProgressTime, lastMoveTime, sidestepUntil}) > kSidestepAfter) {
       std::bernoulli_distribution side(0.5);
       const glm::vec2 perpendicular{-direction.y, direction.x};
       sidestep = side(random) ? perpendicular : -perpendicular;

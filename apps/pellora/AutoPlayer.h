@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <random>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,7 @@ class AutoPlayer {
   struct ResourceEntry {
     engine::Ref<Resource> resource;
     Tile* tile = nullptr;
+    int tileIndex = -1;
   };
 
   void Rebuild(Map& map);
@@ -60,6 +62,10 @@ class AutoPlayer {
   // The route over open tiles from the tile under `from` to `target`, as points to walk through.
   void PlanRoute(MapManager& mapManager, const glm::vec3& from, Tile& target, const glm::vec3& destination);
   Tile* TileUnder(const glm::vec3& position) const;
+  int IndexOf(const Tile* tile) const;
+  void MarkReachable(MapManager& mapManager, const glm::vec3& from);
+  bool IsReachable(const Tile* tile) const;
+  static bool Steppable(const Tile& a, const Tile& b);
   void Steer(IJoystickController& joystick, glm::vec2 direction);
   void Release(IJoystickController& joystick);
 
@@ -67,6 +73,7 @@ class AutoPlayer {
   Map* cachedMap = nullptr;
   std::vector<ResourceEntry> resources;
   std::vector<Tile*> tiles;
+  std::unordered_map<const Tile*, int> tileIndices;
   std::vector<engine::Ref<UnlockZone>> zones;
   std::vector<UnlockZone*> zoneScratch;
   std::vector<std::pair<const CurrencySOImpl*, bool>> yields;
@@ -82,9 +89,12 @@ class AutoPlayer {
   // Route search scratch, kept between frames.
   std::vector<int> previous;
   std::vector<int> queue;
+  std::vector<char> reachable;  // per tile: walkable to from the character's tile at the last plan
 
   bool touching = false;
   double lastProgressTime = 0;
+  double lastMoveTime = 0;
+  bool reentering = false;  // stepping out of a zone that does not take, and back in
   float bestDistance = 0;
   float lastSignature = 0;
   double sidestepUntil = 0;

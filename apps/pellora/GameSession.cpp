@@ -6,6 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/SpriteRegistry.h"
+#include "game/player/ToolSO.h"
+#include "game/save/CurrencySOImpl.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/AutoRotation.h"
 #include "game/app/GameContent.h"
@@ -76,6 +79,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
     error = "cannot load the content: " + why;
     return false;
   }
+  RegisterSprites();
   const engine::ObjectTemplate* gameSceneTemplate = content_->FindTemplate(kGameSceneTemplate);
   if (gameSceneTemplate == nullptr) {
     error = "the content in " + contentDir + " has no " + kGameSceneTemplate + " template";
@@ -176,6 +180,25 @@ void GameSession::WatchAnalyticsOnceReady() {
   if (sender == nullptr || !sender->IsInitialized()) return;
   recorder_->WatchAnalytics(*sender);
   analyticsWatched_ = true;
+}
+
+// The icons the interface draws by name: each currency (plain and curved) in its colour with its
+// initial, the tool of each level with the level shown to the player, and the bubble behind them.
+void GameSession::RegisterSprites() {
+  auto& sprites = runtime_.System<engine::SpriteRegistry>();
+  for (const CurrencySOImpl* currency : content_->AssetsOfType<CurrencySOImpl>()) {
+    const std::string& name = currency->CurrencyName();
+    const std::string initial = name.empty() ? std::string() : name.substr(0, 1);
+    sprites.Register(name, currency->color, initial);
+    sprites.Register(name + "_Curved", currency->color, initial);
+  }
+  for (const ToolSO* tool : content_->AssetsOfType<ToolSO>()) {
+    for (std::size_t level = 0; level < tool->upgrades.size(); ++level) {
+      sprites.Register(tool->upgrades[level].sprite, {0.42f, 0.47f, 0.55f, 1.0f}, std::to_string(level + 2));
+    }
+    if (!tool->handlebar.sprite.empty()) sprites.Register(tool->handlebar.sprite, {0.42f, 0.47f, 0.55f, 1.0f}, "H");
+  }
+  sprites.Register("Bubble", {1, 1, 1, 1}, "");
 }
 
 int GameSession::ToolLevel() const {

@@ -57,6 +57,7 @@ class GameSession {
 
  private:
   void WatchAnalyticsOnceReady();
+  void RegisterSprites();
 
   // Torn down in the reverse order: the scenes (with the runtime) first, then the services, then the
   // content, so that every component is gone before the services it was given and every service before

@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/player/Player.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VirtualDisplay.h"
 #include "engine/render/Window.h"
@@ -30,7 +32,6 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kCameraPitch = 50.0f;      // degrees below the horizon
-constexpr float kCameraSpeed = 25.0f;      // metres per second, arrow keys
 constexpr double kLongestFrame = 0.25;     // a stall (a dragged window) is not replayed as game time
 constexpr double kScreenshotSeconds = 10;  // --screenshot without --seconds
 
@@ -110,7 +111,11 @@ int RunWindow(const Options& options, std::ostream& out) {
       std::cerr << "pellora: " << error << "\n";
       return 1;
     }
-    session.onLaunched = [&session] { FrameOpenTiles(session.runtime(), *session.mapManager()); };
+    // A scene whose camera follows the character frames itself; otherwise the open tiles are framed.
+    session.onLaunched = [&session] {
+      if (session.runtime().FindObjectsOfType<engine::VirtualCamera>().empty())
+        FrameOpenTiles(session.runtime(), *session.mapManager());
+    };
 
     engine::RendererSettings rendererSettings;
     // A capture draws only the frame it saves.
@@ -140,6 +145,7 @@ int RunWindow(const Options& options, std::ostream& out) {
       }
     } else {
       double last = engine::Window::Time();
+      bool arrowsDown = false;
       while (!window->shouldClose() && !session.runtime().quitRequested() && status == 0) {
         window->PollEvents();
         if (window->GetKeyDown(engine::Key::Escape)) window->SetShouldClose(true);
@@ -153,15 +159,21 @@ int RunWindow(const Options& options, std::ostream& out) {
         keyboard.SetKey(KeyCode::RightArrow, window->GetKey(engine::Key::Right));
         keyboard.SetKey(KeyCode::UpArrow, window->GetKey(engine::Key::Up));
         keyboard.SetKey(KeyCode::DownArrow, window->GetKey(engine::Key::Down));
-        if (engine::Camera* camera = engine::Camera::Main(session.runtime()); camera != nullptr && session.launched()) {
-          glm::vec3 move(0);
+        // The arrow keys steer the character as the joystick does (unless the bot or a script plays).
+        if (Player* player = Player::Instance(); player != nullptr && session.launched() && !options.autoplay &&
+                                                 options.inputFile.empty()) {
+          glm::vec2 move(0);
           if (window->GetKey(engine::Key::Left)) move.x -= 1;
           if (window->GetKey(engine::Key::Right)) move.x += 1;
-          if (window->GetKey(engine::Key::Up)) move.z += 1;
-          if (window->GetKey(engine::Key::Down)) move.z -= 1;
+          if (window->GetKey(engine::Key::Up)) move.y += 1;
+          if (window->GetKey(engine::Key::Down)) move.y -= 1;
           if (glm::dot(move, move) > 0) {
-            engine::Transform& t = camera->transform();
-            t.SetPosition(t.position() + glm::normalize(move) * kCameraSpeed * static_cast<float>(dt));
+            if (!arrowsDown) player->OnTouchDown();
+            arrowsDown = true;
+            player->OnTouch(glm::normalize(move));
+          } else if (arrowsDown) {
+            arrowsDown = false;
+            player->OnTouchUp();
           }
         }
         if (!session.Frame(dt, error)) {

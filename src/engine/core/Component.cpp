@@ -19,10 +19,12 @@ void Component::SetEnabled(bool enabled) {
   if (owner_ == nullptr || destroyed_ || !awoken_ || !owner_->activeInHierarchy()) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;
+    runtime().Register(*this);
     OnEnable();
     if (!started_) runtime().QueueStart(*this);
   } else if (!enabled && enabledCalled_) {
     enabledCalled_ = false;
+    runtime().Unregister(*this);
     OnDisable();
   }
 }

@@ -24,11 +24,11 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   raw->owner_ = this;
   components_.push_back(std::move(component));
   if (activeInHierarchy_) {
-    scene_->runtime().Register(*raw);
     raw->awoken_ = true;
     raw->Awake();
     if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->enabledCalled_) {
       raw->enabledCalled_ = true;
+      scene_->runtime().Register(*raw);
       raw->OnEnable();
       scene_->runtime().QueueStart(*raw);
     }
@@ -86,13 +86,13 @@ void GameObject::BecameActive() {
     Component* c = components_[i].get();
     if (c->destroyed_) continue;
     if (!c->awoken_) {
-      runtime.Register(*c);
       c->awoken_ = true;
       c->Awake();
       if (!activeInHierarchy_) return;  // the Awake deactivated us
     }
     if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_) {
       c->enabledCalled_ = true;
+      runtime.Register(*c);
       c->OnEnable();
       if (!c->started_) runtime.QueueStart(*c);
       if (!activeInHierarchy_) return;
@@ -108,6 +108,7 @@ void GameObject::BecameInactive() {
     if (c->firstSequence_ != nullptr) runtime.scheduler().StopAll(*c);
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
+      runtime.Unregister(*c);
       c->OnDisable();
     }
   }

@@ -81,6 +81,7 @@ class Runtime {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (const auto& scene : scenes_) {
+      if (scene->unloading()) continue;
       if (T* found = scene->FindObjectOfType<T>(includeInactive)) return found;
     }
     return nullptr;
@@ -88,7 +89,9 @@ class Runtime {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& scene : scenes_) scene->FindObjectsOfType(out, includeInactive);
+    for (const auto& scene : scenes_) {
+      if (!scene->unloading()) scene->FindObjectsOfType(out, includeInactive);
+    }
     return out;
   }
 
@@ -123,6 +126,9 @@ class Runtime {
   friend class GameObject;
 
   enum ListKind { kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2 };
+  // The per-frame lists hold the components that are enabled on active objects (and may still override
+  // the call): a component joins them when it is enabled and leaves when it is disabled, so that a world
+  // of hidden objects costs nothing per frame.
   void Register(Component& component);
   void Unregister(Component& component);
   void RemoveFromList(Component& component, ListKind kind);

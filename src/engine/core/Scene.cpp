@@ -19,6 +19,7 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
 Scene::~Scene() { DestroyAll(); }
 
 void Scene::DestroyAll() {
+  unloading_ = true;
   for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->RunDestroyCallbacks();
   roots_.clear();
 }

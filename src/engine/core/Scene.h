@@ -51,11 +51,15 @@ class Scene {
   std::unique_ptr<GameObject> DetachRoot(GameObject* root);
   void AttachRoot(std::unique_ptr<GameObject> root);
   void DestroyAll();
+  // True from the moment the scene starts destroying everything in it: searches of the runtime skip it
+  // (what is found there is about to go).
+  bool unloading() const { return unloading_; }
 
   Runtime& runtime_;
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> roots_;
+  bool unloading_ = false;
 };
 
 }  // namespace engine

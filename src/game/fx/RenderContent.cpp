@@ -7,6 +7,7 @@
 #include "engine/content/FieldReaders.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/Billboard.h"
+#include "engine/render/CameraBrain.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/VirtualCamera.h"
@@ -122,12 +123,17 @@ void RegisterRenderContent(engine::content::TypeRegistry& registry) {
     f.Optional("priority", &engine::VirtualCamera::priority)
         .Optional("fieldOfView", &engine::VirtualCamera::fieldOfView)
         .Optional("follow", &engine::VirtualCamera::follow)
+        .Optional("followOffset", &engine::VirtualCamera::followOffset)
+        .Optional("lookAtOffset", &engine::VirtualCamera::lookAtOffset)
         .Optional("lookAt", &engine::VirtualCamera::lookAt)
         .Optional("minDistance", &engine::VirtualCamera::minDistance)
         .Optional("maxDistance", &engine::VirtualCamera::maxDistance)
         .Optional("damping", &engine::VirtualCamera::damping);
   });
   registry.RegisterComponent<engine::Billboard>("Billboard");
+  registry.RegisterComponent<engine::CameraBrain>("CameraBrain", [](FieldSet<engine::CameraBrain>& f) {
+    f.Optional("blendTime", &engine::CameraBrain::blendTime).Optional("ignoreTimeScale", &engine::CameraBrain::ignoreTimeScale);
+  });
 
   // Interface: canvases (screen or world space), rectangles, groups, images and rich text.
   registry.RegisterComponent<engine::Canvas>("Canvas", [](FieldSet<engine::Canvas>& f) {

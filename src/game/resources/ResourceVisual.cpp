@@ -13,6 +13,7 @@
 #include "game/resources/PooledParticleSystem.h"
 #include "game/resources/Resource.h"
 #include "game/resources/ResourceAnimation.h"
+#include "game/world/Tile.h"
 
 namespace pellora {
 
@@ -44,7 +45,13 @@ void ResourceVisual::Awake() {
     step->GetComponentsInChildren(visual.particleSystems, true);
     step->GetComponentsInChildren(visual.animators, true);
   }
-  for (int i = 0; i < static_cast<int>(_visualComponents.size()); ++i) SetStepEnabled(i, i == 0);
+  ShowOnlyStep(0);
+
+  // Opening a tile switches every renderer on it on: the steps not shown go off again.
+  if (Tile* tile = gameObject().GetComponentInParent<Tile>()) {
+    _tile = tile;
+    tileToken_ = tile->OnActivate.Add([this](bool /*isInitializing*/) { ShowOnlyStep(_currentStep); });
+  }
 }
 
 void ResourceVisual::OnDestroy() {
@@ -52,6 +59,15 @@ void ResourceVisual::OnDestroy() {
     _resource->OnHitPart.Remove(hitToken_);
     _resource->OnRespawn.Remove(respawnToken_);
   }
+  if (Tile* tile = _tile.Get()) tile->OnActivate.Remove(tileToken_);
+}
+
+void ResourceVisual::ShowOnlyStep(int step) {
+  _currentStep = step;
+  for (int i = 0; i < static_cast<int>(_visualComponents.size()); ++i) {
+    if (i != step) SetStepEnabled(i, false);
+  }
+  SetStepEnabled(step, true);
 }
 
 void ResourceVisual::SetStepEnabled(int step, bool enabled) {
@@ -72,6 +88,7 @@ void ResourceVisual::PlayFeedbacks(EEventTypeResource type) {
 void ResourceVisual::HandleHit(const OnHitEvent& hit) {
   SetStepEnabled(hit.PreviousStep, false);
   SetStepEnabled(hit.NextStep, true);
+  _currentStep = hit.NextStep;
   PlayFeedbacks(EEventTypeResource::OnHit);
   PlayHitParticles();
   if (m_ResourceAnimation != nullptr && _resource != nullptr) {
@@ -110,12 +127,12 @@ void ResourceVisual::ForgetParticle(PooledParticleSystem* particle) {
 }
 
 void ResourceVisual::HandleRespawn() {
-  for (int i = 1; i < static_cast<int>(_visualComponents.size()); ++i) SetStepEnabled(i, false);
-  SetStepEnabled(0, true);
+  ShowOnlyStep(0);
   PlayFeedbacks(EEventTypeResource::OnHit);
 }
 
 void ResourceVisual::OnDisable() {
+  if (_pooledParticleSystems.empty()) return;
   PoolManager* pools = PoolManager::Instance();
   for (const engine::Ref<PooledParticleSystem>& particle : _pooledParticleSystems) {
     if (PooledParticleSystem* p = particle.Get(); p != nullptr && pools != nullptr) pools->Release(*p);

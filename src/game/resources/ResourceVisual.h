@@ -22,6 +22,7 @@ namespace pellora {
 class PooledParticleSystem;
 class Resource;
 class ResourceAnimation;
+class Tile;
 struct OnHitEvent;
 
 class ResourceVisual : public engine::Component {
@@ -55,6 +56,7 @@ class ResourceVisual : public engine::Component {
   void HandleHit(const OnHitEvent& hit);
   void HandleRespawn();
   void SetStepEnabled(int step, bool enabled);
+  void ShowOnlyStep(int step);
   void PlayFeedbacks(EEventTypeResource type);
   void PlayHitParticles();
   void ForgetParticle(PooledParticleSystem* particle);
@@ -65,6 +67,9 @@ class ResourceVisual : public engine::Component {
   engine::EventToken respawnToken_ = 0;
   std::map<EEventTypeResource, std::vector<FeedbackEventResource*>> _feedbacks;
   std::vector<VisualComponents> _visualComponents;
+  int _currentStep = 0;
+  engine::Ref<Tile> _tile;
+  engine::EventToken tileToken_ = 0;
 };
 
 }  // namespace pellora

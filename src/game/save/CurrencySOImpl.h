@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/content/DataAsset.h"
 #include "engine/core/ObjectTemplate.h"
 #include "game/save/ICurrency.h"
@@ -17,6 +19,8 @@ class CurrencySOImpl : public engine::DataAsset, public ICurrency {
   std::string currencyName;
   const engine::ObjectTemplate* pickupTemplate = nullptr;  // the pickup visual, taken from the pool
   std::string multipleResourceIcon;                        // sprite name of the "many resources" icon
+  glm::vec4 color{0.6f, 0.6f, 0.6f, 1.0f};                 // its icon's colour, where icons are drawn
+
 
   // Keeps the store (none detaches the currency: it then lives in memory only) and reads the saved
   // amount, rounded to the nearest integer (halves to even); `unlocked` tells whether one was saved.

@@ -179,7 +179,8 @@ void RegisterWorldContent(engine::content::TypeRegistry& registry) {
   registry.RegisterAsset<CurrencySOImpl>("CurrencySO", [](FieldSet<CurrencySOImpl>& f) {
     f.Field("currencyName", &CurrencySOImpl::currencyName)
         .Optional("pickupTemplate", &CurrencySOImpl::pickupTemplate)
-        .Optional("multipleResourceIcon", &CurrencySOImpl::multipleResourceIcon);
+        .Optional("multipleResourceIcon", &CurrencySOImpl::multipleResourceIcon)
+        .Optional("color", &CurrencySOImpl::color);
   });
   registry.RegisterAsset<BiomeInfoSo>(
       "BiomeInfoSo", [](FieldSet<BiomeInfoSo>& f) { f.Optional("BiomeDatas", &BiomeInfoSo::BiomeDatas); });

@@ -9,6 +9,7 @@
 #include "game/resources/PooledParticleSystem.h"
 #include "game/resources/Resource.h"
 #include "game/resources/ResourceAnimationChop.h"
+#include "game/world/TileHexa.h"
 
 using namespace resources_test;
 using namespace pellora;
@@ -100,3 +101,35 @@ TEST_F(ResourceVisualTest, DisablingReleasesParticlesStillPlaying) {
   EXPECT_EQ(pools->FindPool(sparks)->CountUsedItems(), 0);
   EXPECT_EQ(particles.parentObject(), &pools->gameObject());
 }
+
+namespace {
+
+// Opening a tile switches every renderer on it on; the resource's visual keeps only its current step.
+TEST_F(ResourceVisualTest, OpeningItsTileShowsOnlyTheCurrentStepAgain) {
+  engine::GameObject* tileObject = scene.CreateGameObject("Tile", nullptr, false);
+  auto* tile = tileObject->AddComponent<TileHexa>();
+  WithTool();
+  tileObject->SetActive(true);
+  engine::GameObject* root = scene.CreateGameObject("Tree2", tileObject, false);
+  auto* second = root->AddComponent<Resource>();
+  second->m_Currency = &wood;
+  second->m_Health = 3;
+  second->m_TotalValue = 6;
+  engine::GameObject* visualObject = scene.CreateGameObject("Visual", root);
+  std::vector<engine::MeshRenderer*> steps;
+  for (int i = 0; i < 4; ++i) {
+    steps.push_back(scene.CreateGameObject("Step" + std::to_string(i), visualObject)->AddComponent<engine::MeshRenderer>());
+  }
+  auto* secondVisual = visualObject->AddComponent<ResourceVisual>();
+  for (engine::MeshRenderer* r : steps) secondVisual->m_StepsObject.push_back(&r->gameObject());
+  root->SetActive(true);
+  second->OnHit(*holder);  // one point lost: step 1 shown
+
+  for (engine::MeshRenderer* r : steps) r->SetEnabled(true);  // what the tile does as it opens
+  tile->OnActivate.Invoke(false);
+  std::vector<bool> shown;
+  for (engine::MeshRenderer* r : steps) shown.push_back(r->enabled());
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, false}));
+}
+
+}  // namespace

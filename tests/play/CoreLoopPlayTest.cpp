@@ -95,6 +95,19 @@ TEST(CoreLoop, TheBotOpensAFirstTileWithinTwoMinutesOnAFreshFolder) {
   EXPECT_TRUE(sawUnlockEvent);
 }
 
+// The promise of the first world: a new player opens half of it in a quarter of an hour.
+TEST(CoreLoop, TheBotOpensHalfOfTheFirstWorldInFifteenMinutes) {
+  testing_support::TempDir dir(false);
+  Result r = RunGame("--headless --autoplay --seconds 900 --json --data-dir " + dir.Path());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const Json summary = Summary(r);
+  ASSERT_TRUE(summary.is_object()) << r.out;
+  EXPECT_EQ(summary["world"], 0);
+  EXPECT_GE(2 * summary["tilesUnlocked"].get<int>(), summary["tilesTotal"].get<int>()) << r.out;
+  EXPECT_LT(summary["stuckSeconds"].get<double>(), 60.0) << r.out;
+  EXPECT_EQ(summary["toolLevel"], 0);
+}
+
 TEST(CoreLoop, EachSwingHitsAResourceAtMostOnce) {
   testing_support::TempDir dir(false);
   const std::string trace = dir.Path() + "/trace.jsonl";

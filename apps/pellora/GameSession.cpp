@@ -199,6 +199,8 @@ void GameSession::RegisterSprites() {
     if (!tool->handlebar.sprite.empty()) sprites.Register(tool->handlebar.sprite, {0.42f, 0.47f, 0.55f, 1.0f}, "H");
   }
   sprites.Register("Bubble", {1, 1, 1, 1}, "");
+  sprites.Register("JoystickBase", {1, 1, 1, 1}, "");
+  sprites.Register("JoystickKnob", {1, 1, 1, 1}, "");
 }
 
 int GameSession::ToolLevel() const {

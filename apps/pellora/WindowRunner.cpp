@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/UiInput.h"
 #include "game/player/Player.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VirtualDisplay.h"
@@ -159,6 +160,15 @@ int RunWindow(const Options& options, std::ostream& out) {
         keyboard.SetKey(KeyCode::RightArrow, window->GetKey(engine::Key::Right));
         keyboard.SetKey(KeyCode::UpArrow, window->GetKey(engine::Key::Up));
         keyboard.SetKey(KeyCode::DownArrow, window->GetKey(engine::Key::Down));
+        // The mouse is the finger on the screen: a press anywhere places the floating joystick, dragging
+        // steers, releasing lets go (unless the bot or a script plays).
+        if (session.launched() && !options.autoplay && options.inputFile.empty()) {
+          auto& ui = session.runtime().System<engine::UiInput>();
+          const glm::vec2 mouse = window->mousePosition();
+          if (window->GetMouseButtonDown(0)) ui.PointerDown(mouse);
+          else if (window->GetMouseButton(0) && ui.IsPointerDown()) ui.PointerMove(mouse);
+          if (window->GetMouseButtonUp(0) && ui.IsPointerDown()) ui.PointerUp(mouse);
+        }
         // The arrow keys steer the character as the joystick does (unless the bot or a script plays).
         if (Player* player = Player::Instance(); player != nullptr && session.launched() && !options.autoplay &&
                                                  options.inputFile.empty()) {

@@ -269,7 +269,7 @@ using Spots = std::vector<std::pair<double, double>>;
 // middles of the sides, which stay free for walking), away from each other; a resource that finds no
 // spot in a few draws is left out. The spots taken are added to `taken`.
 void AddResources(const std::vector<ResourcePlacement>& placements, std::uint32_t seed, double radius,
-                  Json& children, Spots& taken) {
+                  const Spots& zones, Json& children, Spots& taken) {
   Random random(seed ^ 0x5bd1e995u);
   int index = 0;
   for (const ResourcePlacement& placement : placements) {
@@ -282,6 +282,7 @@ void AddResources(const std::vector<ResourcePlacement>& placements, std::uint32_
         const double z = std::sin(angle) * distance;
         bool clear = true;
         for (const auto& [tx, tz] : taken) clear = clear && std::hypot(x - tx, z - tz) > radius * 0.2;
+        for (const auto& [zx, zz] : zones) clear = clear && std::hypot(x - zx, z - zz) > radius * 0.3;
         if (!clear) continue;
         taken.emplace_back(x, z);
         const double size = placement.scale * random.Range(0.9, 1.1);
@@ -299,7 +300,8 @@ void AddResources(const std::vector<ResourcePlacement>& placements, std::uint32_
 // Scatters a tile's props over its top: away from the centre (where the player and zones stand), from
 // the resources and from each other, inside the hexagon; a spot that cannot be found in a few draws is
 // left out.
-void AddProps(const std::vector<Prop>& props, std::uint32_t seed, double radius, Json& children, Spots taken) {
+void AddProps(const std::vector<Prop>& props, std::uint32_t seed, double radius, const Spots& zones,
+              Json& children, Spots taken) {
   Random random(seed);
   int index = 0;
   for (const Prop& prop : props) {
@@ -311,6 +313,7 @@ void AddProps(const std::vector<Prop>& props, std::uint32_t seed, double radius,
         const double z = std::sin(angle) * distance;
         bool clear = true;
         for (const auto& [tx, tz] : taken) clear = clear && std::hypot(x - tx, z - tz) > radius * 0.16;
+        for (const auto& [zx, zz] : zones) clear = clear && std::hypot(x - zx, z - zz) > radius * 0.3;
         if (!clear) continue;
         taken.emplace_back(x, z);
         const double size = random.Range(0.85, 1.15);
@@ -475,16 +478,23 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
             {"components", Json::array({Json{{"type", "MeshRenderer"},
                                              {"mesh", "HexTile"},
                                              {"color", {colour[0], colour[1], colour[2], 1.0}}}})}});
+        Spots taken;
+        Spots zones;
         if (!world.zoneGroupTemplate.empty()) {
           children.push_back(Json{{"name", "UnlockZones"}, {"prefab", world.zoneGroupTemplate}});
+          // Where the zones of the sides stand (their group places them 0.6 of the radius out): nothing is
+          // put on their markings.
+          for (int side = 0; side < 6; ++side) {
+            const double a = side * 3.141592653589793 / 3.0;
+            zones.emplace_back(std::cos(a) * world.tileRadius * 0.6, std::sin(a) * world.tileRadius * 0.6);
+          }
         }
-        Spots taken;
         if (step == stepsOf(k) - 1 && world.resources.count(letter) != 0) {
           AddResources(world.resources.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,
-                       children, taken);
+                       zones, children, taken);
         }
         if (step == stepsOf(k) - 1 && world.props.count(letter) != 0) {
-          AddProps(world.props.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,
+          AddProps(world.props.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius, zones,
                    children, taken);
         }
         tile["children"] = children;

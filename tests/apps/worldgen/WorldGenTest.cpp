@@ -136,6 +136,13 @@ TEST(WorldGen, PlacesResourcesOffThePathsAndAZoneGroupOnEveryTile) {
         continue;
       const double x = child["position"][0], z = child["position"][2];
       for (const auto& [ox, oz] : spots) EXPECT_GT(std::hypot(x - ox, z - oz), 0.15 * world->tileRadius) << name;
+      // Clear of the zone markings, 0.6 of the radius out on each side.
+      for (int side = 0; side < 6; ++side) {
+        const double a = side * 3.141592653589793 / 3.0;
+        EXPECT_GT(std::hypot(x - std::cos(a) * 0.6 * world->tileRadius, z - std::sin(a) * 0.6 * world->tileRadius),
+                  0.29 * world->tileRadius)
+            << name;
+      }
       spots.emplace_back(x, z);
       if (prefab.empty()) continue;
       (prefab == "ResourceTree" ? trees : rocks) += 1;

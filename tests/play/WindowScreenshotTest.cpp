@@ -58,7 +58,7 @@ bool SpawnTileColour(float rgb[3]) {
 
 }  // namespace
 
-TEST(WindowScreenshot, ShowsTheOpenTilesInTheirBiomesColour) {
+TEST(WindowScreenshot, ShowsTheOpenTilesInTheirBiomesColourWhileTheBotPlays) {
   const char* display = std::getenv("DISPLAY");
   if ((display == nullptr || *display == '\0') && engine::VirtualDisplay::FindXvfb().empty())
     GTEST_SKIP() << "no display and no Xvfb to draw on";
@@ -66,7 +66,7 @@ TEST(WindowScreenshot, ShowsTheOpenTilesInTheirBiomesColour) {
   testing_support::TempDir dir(false);
   const std::string shot = dir.Path() + "/shot.png";
   const std::string command = std::string(PELLORA_BINARY) + " --quiet --screenshot " + shot +
-                              " --seconds 5 --data-dir " + dir.Path() + "/data >/dev/null 2>&1";
+                              " --seconds 20 --autoplay --data-dir " + dir.Path() + "/data >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 

@@ -2,6 +2,7 @@
 
 #include "game/app/GameContent.h"
 #include "game/fx/FxContent.h"
+#include "game/player/CameraContent.h"
 #include "game/player/PlayerContent.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/unlock/UnlockContent.h"
@@ -12,6 +13,7 @@ void RegisterContentTypes(engine::content::TypeRegistry& registry) {
   GameContent::Register(registry);
   RegisterFxContent(registry);
   RegisterPlayerContent(registry);
+  RegisterCameraContent(registry);
   RegisterResourcesContent(registry);
   RegisterUnlockContent(registry);
 }

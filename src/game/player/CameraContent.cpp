@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/content/TypeRegistry.h"
+#include "game/player/LayerMaskField.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/CameraTargetGroup.h"
 #include "engine/render/ParticleSystem.h"
@@ -38,32 +39,12 @@ using engine::content::ReadContext;
 
 namespace {
 
-// A layer mask is authored as a list of layer names, or as the mask's number (-1: every layer).
-template <class C>
-void LayerMaskField(FieldSet<C>& f, const char* name, bool required, engine::LayerMask C::*member) {
-  f.Custom(name, required, [member](const Json& j, C& c, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-      int value = 0;
-      if (!engine::content::ReadValue(j, value, ctx)) return false;
-      c.*member = engine::LayerMask(value);
-      return true;
-    }
-    if (!j.is_array()) return ctx.Fail("expected a layer mask: a list of layer names or a number");
-    int mask = 0;
-    for (const auto& item : j) {
-      if (!item.is_string()) return ctx.Fail("expected a layer name");
-      const int layer = engine::LayerMask::NameToLayer(item.get<std::string>());
-      if (layer < 0) return ctx.Fail("unknown layer '" + item.get<std::string>() + "'");
-      mask |= 1 << layer;
-    }
-    c.*member = engine::LayerMask(mask);
-    return true;
-  });
-}
 
-// A group member: {"object": link, "weight": 1, "radius": 1}; weight and radius may be left out.
+// A group member: {"object": {"object": "path"}, "weight": 1, "radius": 1}; weight and radius may be left
+// out.
 bool ReadTarget(const Json& j, engine::CameraTargetGroup::Target& out, ReadContext& ctx) {
-  if (!j.is_object()) return ctx.Fail("expected a target: {\"object\": ..., \"weight\": 1, \"radius\": 1}");
+  if (!j.is_object())
+    return ctx.Fail("expected a target: {\"object\": {\"object\": \"path\"}, \"weight\": 1, \"radius\": 1}");
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key() != "object" && it.key() != "weight" && it.key() != "radius" && it.key() != "$comment") {
       return ctx.Fail("CameraTargetGroup target has no field '" + it.key() + "'");
@@ -72,10 +53,12 @@ bool ReadTarget(const Json& j, engine::CameraTargetGroup::Target& out, ReadConte
   auto object = j.find("object");
   if (object == j.end()) return ctx.Fail("CameraTargetGroup target is missing its field 'object'");
   if (!engine::content::ReadValue(*object, out.object, ctx)) return false;
-  if (auto weight = j.find("weight"); weight != j.end() && !engine::content::ReadValue(*weight, out.weight, ctx)) {
+  if (auto weight = j.find("weight");
+      weight != j.end() && !engine::content::ReadValue(*weight, out.weight, ctx)) {
     return false;
   }
-  if (auto radius = j.find("radius"); radius != j.end() && !engine::content::ReadValue(*radius, out.radius, ctx)) {
+  if (auto radius = j.find("radius");
+      radius != j.end() && !engine::content::ReadValue(*radius, out.radius, ctx)) {
     return false;
   }
   return true;

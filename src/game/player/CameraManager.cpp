@@ -8,7 +8,9 @@
 
 namespace pellora {
 
-void CameraManager::Awake() { ToggleVcam(VcamProfileType::NORMAL_FOLLOW, nullptr); }
+void CameraManager::Awake() {
+  ToggleVcam(VcamProfileType::NORMAL_FOLLOW, nullptr);
+}
 
 void CameraManager::ToggleVcam(VcamProfileType vcamProfileType, engine::Transform* followTarget) {
   VcamProfile* current = nullptr;

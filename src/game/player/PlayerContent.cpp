@@ -1,6 +1,7 @@
 #include "game/player/PlayerContent.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/player/LayerMaskField.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/Demo_Player_VisualJoystick.h"
@@ -64,28 +65,6 @@ bool ReadValue(const Json& j, ToolSO::Upgrade& out, ReadContext& ctx) {
 
 namespace {
 
-// A layer mask is authored as a list of layer names, or as the mask's number (-1: every layer).
-template <class C>
-void LayerMaskField(FieldSet<C>& f, const char* name, bool required, engine::LayerMask C::*member) {
-  f.Custom(name, required, [member](const Json& j, C& c, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-      int value = 0;
-      if (!engine::content::ReadValue(j, value, ctx)) return false;
-      c.*member = engine::LayerMask(value);
-      return true;
-    }
-    if (!j.is_array()) return ctx.Fail("expected a layer mask: a list of layer names or a number");
-    int mask = 0;
-    for (const auto& item : j) {
-      if (!item.is_string()) return ctx.Fail("expected a layer name");
-      const int layer = engine::LayerMask::NameToLayer(item.get<std::string>());
-      if (layer < 0) return ctx.Fail("unknown layer '" + item.get<std::string>() + "'");
-      mask |= 1 << layer;
-    }
-    c.*member = engine::LayerMask(mask);
-    return true;
-  });
-}
 
 template <class C>
 void MaterialField(FieldSet<C>& f, const char* name, engine::MeshMaterial C::*member) {

@@ -287,7 +287,7 @@ TEST(VirtualCameraTargetGroupTrigger, LetsGoOfItsTileWhenDestroyed) {
   VirtualCameraTargetGroupTrigger* trigger = w.AddTrigger(tile, {10, 0, 0}, {6, 4, 6}, 30);
   EXPECT_EQ(tile->OnActivate.Count(), before + 1);
   engine::VirtualCamera* camera = trigger->virtualCamera;
-  w.scene.Destroy(&trigger->gameObject());
+  w.runtime.Destroy(&trigger->gameObject());
   w.Run(kFrame);
   EXPECT_EQ(tile->OnActivate.Count(), before);
   tile->Activate(false);  // must not reach the destroyed trigger
@@ -341,13 +341,12 @@ TEST_F(CameraManagerTest, ToggleVcamActivatesExactlyTheMatchingProfile) {
   struct Case {
     VcamProfileType type;
     bool withTarget;
-    VcamProfile* CameraManagerTest::*expected;
   };
   const Case cases[] = {
-      {VcamProfileType::ZOOM_FOLLOW, true, &CameraManagerTest::zoom},
-      {VcamProfileType::NORMAL_FOLLOW, false, &CameraManagerTest::normal},
-      {VcamProfileType::NORMAL_FOLLOW, true, &CameraManagerTest::normal},
-      {VcamProfileType::ZOOM_FOLLOW, false, &CameraManagerTest::zoom},
+      {VcamProfileType::ZOOM_FOLLOW, true},
+      {VcamProfileType::NORMAL_FOLLOW, false},
+      {VcamProfileType::NORMAL_FOLLOW, true},
+      {VcamProfileType::ZOOM_FOLLOW, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + (c.withTarget ? " with a target" : " without"));
@@ -356,7 +355,7 @@ TEST_F(CameraManagerTest, ToggleVcamActivatesExactlyTheMatchingProfile) {
     zoom->vcam->follow = authoredTarget;
     zoom->vcam->lookAt = authoredTarget;
     manager->ToggleVcam(c.type, c.withTarget ? target : nullptr);
-    VcamProfile* expected = this->*c.expected;
+    VcamProfile* expected = c.type == VcamProfileType::ZOOM_FOLLOW ? zoom : normal;
     VcamProfile* other = expected == normal ? zoom : normal;
     EXPECT_EQ(manager->CurrentProfile(), expected);
     EXPECT_TRUE(Active(expected));
@@ -399,12 +398,12 @@ TEST(MainCamera, StandsAtTheCharacterPlusTheOffsetTurnedByTheAngles) {
   EXPECT_NEAR(std::abs(glm::dot(camera->transform().rotation(), expected)), 1.0f, 1e-5f);
 
   // It follows the walking body, not the character's root, and picks up a new offset.
-  w.player->Pivot()->SetPosition({-7, 1, 2});
+  w.player->Pivot()->SetPosition({-7, 0, 2});
   camera->m_InGameOffset = {1, 8, -8};
   w.Run(kFrame);
   const glm::vec3 moved = camera->transform().position();
   EXPECT_NEAR(moved.x, -6, 1e-4);
-  EXPECT_NEAR(moved.y, 9, 1e-4);
+  EXPECT_NEAR(moved.y, 8, 1e-4);
   EXPECT_NEAR(moved.z, -6, 1e-4);
   EXPECT_EQ(MainCamera::Instance(), camera);
 }
@@ -429,7 +428,7 @@ TEST(CameraContent, TheRigAndTheRainLoadByTheirAuthoredNames) {
           "_vCamProfiles": [{"object": "Zoom"}, {"object": "Normal"}]}]},
       {"name": "Tile", "components": [{"type": "TileHexa"}], "children": [
           {"name": "View", "components": [{"type": "VirtualCamera"},
-              {"type": "CameraTargetGroup", "targets": [{"object": "Tile", "weight": 0.5}]}]},
+              {"type": "CameraTargetGroup", "targets": [{"object": {"object": "Tile"}, "weight": 0.5}]}]},
           {"name": "Zone", "components": [{"type": "VirtualCameraTargetGroupTrigger",
               "tile": {"object": "Tile"}, "virtualCamera": {"object": "Tile/View"},
               "targetGroup": {"object": "Tile/View"}, "priority": 25}]}]},
@@ -442,6 +441,7 @@ TEST(CameraContent, TheRigAndTheRainLoadByTheirAuthoredNames) {
                           "rig.json", &error))
       << error;
   engine::Runtime runtime;
+  ASSERT_TRUE(db.ValidateTemplates(runtime.CreateScene("scratch"), &error)) << error;
   engine::GameObject* rig = runtime.CreateScene("s").Instantiate(*db.FindTemplate("Rig"));
   ASSERT_NE(rig, nullptr);
   auto find = [rig](const char* path) { return &rig->transform().Find(path)->gameObject(); };

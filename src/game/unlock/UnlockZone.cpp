@@ -180,7 +180,6 @@ engine::Sequence UnlockZone::TakeResources(UnlockZone* self) {
     self->OnUnlock(false);
     co_return;
   }
-  engine::Ref<UnlockZone> zone(self);
   for (;;) {
     std::vector<CurrencyObjective>& objectives = self->Objectives();
     const bool anyCurrencyLeft = std::any_of(objectives.begin(), objectives.end(), [](const CurrencyObjective& o) {
@@ -196,9 +195,10 @@ engine::Sequence UnlockZone::TakeResources(UnlockZone* self) {
       objective.currentAmount += portion;
       self->currencyManager->SpendCurrency(*objective.currency, portion);
       self->SaveCurrentResourcesZone();
-      self->PopParticles(objective.currency, [zone, i, portion] {
-        if (UnlockZone* target = zone.Get()) target->OnPortionLanded(i, portion);
-      });
+      // The flight runs on the zone's own flight component, so it ends with the zone: the callback may hold
+      // the zone itself, and stays small enough to need no allocation.
+      const auto index = static_cast<std::uint32_t>(i);
+      self->PopParticles(objective.currency, [self, index, portion] { self->OnPortionLanded(index, portion); });
     }
 
     co_await engine::Wait(TickSeconds);

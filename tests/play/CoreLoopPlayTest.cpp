@@ -13,29 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-struct Result {
-  int exitCode;
-  std::string out;
-};
-
-Result RunGame(const std::string& args) {
-  std::string command = std::string(PELLORA_BINARY) + " " + args + " 2>/dev/null";
-  Result result{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-  int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using play_test::Result;
+using play_test::RunGame;
 
 Json Summary(const Result& r) {
   Json summary = Json::parse(r.out, nullptr, false);

@@ -1,10 +1,15 @@
 // One frame of the game's logic while it is played: world 0 with the bot playing, and a stress world of
 // 5,000 tiles, 20,000 resources and some 500 unlock zones with the bot walking it. The game runs as the
-// headless runner runs it (no drawing). Reported: the time per frame (take the median of the repetitions)
-// and the heap allocations per frame in steady state, counted by a replaced global operator new.
+// headless runner runs it (no drawing). Reported per repetition: the median frame time, the heap
+// allocations of the median frame and on average (counted by a replaced global operator new), and the
+// share of frames that allocate at all.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -85,18 +90,33 @@ void PlayFrames(benchmark::State& state, const std::string& contentDir, double w
       return;
     }
   }
-  const long long allocationsBefore = bench::Allocations();
+  // Each frame timed and its allocations counted on its own: the median frame is the steady state, the
+  // periodic save (every few seconds) shows in the mean and in the share of frames that allocate.
+  std::vector<double> micros;
+  std::vector<long long> allocations;
+  micros.reserve(static_cast<std::size_t>(state.max_iterations));
+  allocations.reserve(static_cast<std::size_t>(state.max_iterations));
   if (const char* traces = std::getenv("PELLORA_ALLOCATION_TRACES")) bench::g_tracesLeft = std::atoi(traces);
-  long long frames = 0;
   for (auto _ : state) {
+    const long long before = bench::Allocations();
+    const auto start = std::chrono::steady_clock::now();
     session->Frame(dt, error);
-    ++frames;
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    allocations.push_back(bench::Allocations() - before);
   }
   bench::g_tracesLeft = 0;
-  const long long allocations = bench::Allocations() - allocationsBefore;
-  state.counters["allocsPerFrame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-  state.counters["us"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate |
-                                                                          benchmark::Counter::kInvert);
+  if (!micros.empty()) {
+    const std::size_t n = micros.size();
+    const long long total = std::accumulate(allocations.begin(), allocations.end(), 0LL);
+    const auto allocating = std::count_if(allocations.begin(), allocations.end(), [](long long a) { return a > 0; });
+    std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(n / 2), micros.end());
+    const double median = micros[n / 2];
+    std::nth_element(allocations.begin(), allocations.begin() + static_cast<std::ptrdiff_t>(n / 2), allocations.end());
+    state.counters["frame_median_us"] = median;
+    state.counters["allocs_median"] = static_cast<double>(allocations[n / 2]);
+    state.counters["allocs_mean"] = static_cast<double>(total) / static_cast<double>(n);
+    state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / static_cast<double>(n);
+  }
   session->Quit();
   session.reset();
   fs::remove_all(data);

@@ -71,7 +71,7 @@ void AutoPlayer::CollectZones(Tile& tile) {
   }
 }
 
-void AutoPlayer::Rebuild(Map& map) {
+void AutoPlayer::Rebuild(Map& map, MapManager& mapManager) {
   cachedMap = &map;
   resources.clear();
   tiles = map.RegisteredTiles();
@@ -85,6 +85,16 @@ void AutoPlayer::Rebuild(Map& map) {
     resources.push_back(ResourceEntry{engine::Ref<Resource>(resource), tile, IndexOf(tile)});
   }
   reachable.assign(tiles.size(), 0);
+  // Who borders whom does not change while a map is loaded: looked up once, walked without allocating.
+  neighbours.assign(tiles.size(), {});
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    for (int d = 0; d < 6; ++d) {
+      for (Tile* next : mapManager.GetNextTiles(*tiles[i], static_cast<EDirectionHexa>(d))) {
+        const int n = IndexOf(next);
+        if (n >= 0 && Steppable(*tiles[i], *next)) neighbours[i].push_back(n);
+      }
+    }
+  }
   zones.clear();
   for (Tile* tile : tiles) {
     if (tile->IsUnlocked()) CollectZones(*tile);
@@ -101,7 +111,7 @@ int AutoPlayer::IndexOf(const Tile* tile) const {
 }
 
 // The open tiles the character can walk to from where it stands: neighbours at a height it can step to.
-void AutoPlayer::MarkReachable(MapManager& mapManager, const glm::vec3& from) {
+void AutoPlayer::MarkReachable(const glm::vec3& from) {
   std::fill(reachable.begin(), reachable.end(), 0);
   queue.clear();
   const int start = IndexOf(TileUnder(from));
@@ -109,15 +119,10 @@ void AutoPlayer::MarkReachable(MapManager& mapManager, const glm::vec3& from) {
   reachable[static_cast<std::size_t>(start)] = 1;
   queue.push_back(start);
   for (std::size_t head = 0; head < queue.size(); ++head) {
-    Tile* at = tiles[static_cast<std::size_t>(queue[head])];
-    for (int d = 0; d < 6; ++d) {
-      for (Tile* next : mapManager.GetNextTiles(*at, static_cast<EDirectionHexa>(d))) {
-        if (!next->IsUnlocked() || !Steppable(*at, *next)) continue;
-        const int n = IndexOf(next);
-        if (n < 0 || reachable[static_cast<std::size_t>(n)] != 0) continue;
-        reachable[static_cast<std::size_t>(n)] = 1;
-        queue.push_back(n);
-      }
+    for (int n : neighbours[static_cast<std::size_t>(queue[head])]) {
+      if (reachable[static_cast<std::size_t>(n)] != 0 || !tiles[static_cast<std::size_t>(n)]->IsUnlocked()) continue;
+      reachable[static_cast<std::size_t>(n)] = 1;
+      queue.push_back(n);
     }
   }
 }
@@ -203,32 +208,25 @@ UnlockZone* AutoPlayer::ChooseZone(const glm::vec3& from) {
   return best;
 }
 
-void AutoPlayer::PlanRoute(MapManager& mapManager, const glm::vec3& from, Tile& target,
+void AutoPlayer::PlanRoute(const glm::vec3& from, Tile& target,
                            const glm::vec3& destination) {
   route.clear();
   routeIndex = 0;
   Tile* start = TileUnder(from);
   if (start != nullptr && start != &target) {
     // Breadth-first over open neighbouring tiles.
-    auto indexOf = [this](const Tile* tile) { return IndexOf(tile); };
     std::fill(previous.begin(), previous.end(), -1);
     queue.clear();
-    const int startIndex = indexOf(start);
-    const int targetIndex = indexOf(&target);
+    const int startIndex = IndexOf(start);
+    const int targetIndex = IndexOf(&target);
     if (startIndex >= 0 && targetIndex >= 0) {
       previous[static_cast<std::size_t>(startIndex)] = startIndex;
       queue.push_back(startIndex);
       for (std::size_t head = 0; head < queue.size() && previous[static_cast<std::size_t>(targetIndex)] < 0; ++head) {
-        Tile* at = tiles[static_cast<std::size_t>(queue[head])];
-        for (int d = 0; d < 6; ++d) {
-          for (Tile* next : mapManager.GetNextTiles(*at, static_cast<EDirectionHexa>(d))) {
-            if (!next->IsUnlocked()) continue;
-            if (!Steppable(*at, *next)) continue;
-            const int n = indexOf(next);
-            if (n < 0 || previous[static_cast<std::size_t>(n)] >= 0) continue;
-            previous[static_cast<std::size_t>(n)] = queue[head];
-            queue.push_back(n);
-          }
+        for (int n : neighbours[static_cast<std::size_t>(queue[head])]) {
+          if (previous[static_cast<std::size_t>(n)] >= 0 || !tiles[static_cast<std::size_t>(n)]->IsUnlocked()) continue;
+          previous[static_cast<std::size_t>(n)] = queue[head];
+          queue.push_back(n);
         }
       }
       if (previous[static_cast<std::size_t>(targetIndex)] >= 0) {
@@ -264,7 +262,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   Player* player = Player::Instance();
   if (map == nullptr || player == nullptr || player->Pivot() == nullptr) return;
   if (map != cachedMap) {
-    Rebuild(*map);
+    Rebuild(*map, mapManager);
     lastProgressTime = now;
   }
   IJoystickController& joystick = *player;
@@ -300,7 +298,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   }
   if (replan) {
     nextPlanTime = now + kReplanEvery;
-    MarkReachable(mapManager, position);
+    MarkReachable(position);
     const Goal previousGoal = goal;
     const Resource* previousResource = targetResource.Get();
     const UnlockZone* previousZone = targetZone.Get();
@@ -323,7 +321,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
         goal = Goal::Pay;
         if (previousGoal != Goal::Pay || previousZone != zone || route.empty()) {
           Tile* tile = zone->ParentTile();
-          if (tile != nullptr) PlanRoute(mapManager, position, *tile, zone->transform().position());
+          if (tile != nullptr) PlanRoute(position, *tile, zone->transform().position());
         }
       } else if (Resource* resource = ChooseResource(*lacking, position)) {
         goal = Goal::Harvest;
@@ -334,7 +332,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
             if (e.resource.Get() == resource) entry = &e;
           }
           if (entry != nullptr && entry->tile != nullptr)
-            PlanRoute(mapManager, position, *entry->tile, resource->transform().position());
+            PlanRoute(position, *entry->tile, resource->transform().position());
         }
       }
     }

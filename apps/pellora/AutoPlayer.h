@@ -55,15 +55,15 @@ class AutoPlayer {
     int tileIndex = -1;
   };
 
-  void Rebuild(Map& map);
+  void Rebuild(Map& map, MapManager& mapManager);
   void CollectZones(Tile& tile);
   UnlockZone* ChooseZone(const glm::vec3& from);
   Resource* ChooseResource(const CurrencySOImpl& currency, const glm::vec3& from);
   // The route over open tiles from the tile under `from` to `target`, as points to walk through.
-  void PlanRoute(MapManager& mapManager, const glm::vec3& from, Tile& target, const glm::vec3& destination);
+  void PlanRoute(const glm::vec3& from, Tile& target, const glm::vec3& destination);
   Tile* TileUnder(const glm::vec3& position) const;
   int IndexOf(const Tile* tile) const;
-  void MarkReachable(MapManager& mapManager, const glm::vec3& from);
+  void MarkReachable(const glm::vec3& from);
   bool IsReachable(const Tile* tile) const;
   static bool Steppable(const Tile& a, const Tile& b);
   void Steer(IJoystickController& joystick, glm::vec2 direction);
@@ -74,6 +74,7 @@ class AutoPlayer {
   std::vector<ResourceEntry> resources;
   std::vector<Tile*> tiles;
   std::unordered_map<const Tile*, int> tileIndices;
+  std::vector<std::vector<int>> neighbours;  // per tile: the tiles beside it at a height it can step to
   std::vector<engine::Ref<UnlockZone>> zones;
   std::vector<UnlockZone*> zoneScratch;
   std::vector<std::pair<const CurrencySOImpl*, bool>> yields;

@@ -23,8 +23,14 @@ void CurrencyObjective::Fetch(const IKeyValueStore& worldData, const std::string
 }
 
 void CurrencyObjective::Save(IKeyValueStore& worldData, const std::string& key) const {
-  worldData.SetFloat(key, currentAmount);
-  worldData.SetFloat(key + kObjectiveSuffix, amount);
+  Save(worldData, key, ObjectiveKey(key));
 }
+
+void CurrencyObjective::Save(IKeyValueStore& worldData, const std::string& key, const std::string& objectiveKey) const {
+  worldData.SetFloat(key, currentAmount);
+  worldData.SetFloat(objectiveKey, amount);
+}
+
+std::string CurrencyObjective::ObjectiveKey(const std::string& key) { return key + kObjectiveSuffix; }
 
 }  // namespace pellora

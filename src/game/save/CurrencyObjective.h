@@ -23,6 +23,9 @@ class CurrencyObjective {
   void Fetch(const IKeyValueStore& worldData, const std::string& key);
   // Marks both for writing; the file is written by the next save.
   void Save(IKeyValueStore& worldData, const std::string& key) const;
+  // The same with the target's key (key + "_Objective") already built, for callers that save often.
+  void Save(IKeyValueStore& worldData, const std::string& key, const std::string& objectiveKey) const;
+  static std::string ObjectiveKey(const std::string& key);
 
   // Authored.
   CurrencySOImpl* currency = nullptr;

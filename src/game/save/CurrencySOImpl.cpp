@@ -6,8 +6,9 @@ namespace pellora {
 
 void CurrencySOImpl::Init(IKeyValueStore* store) {
   currencyData = store;
+  storeKey = CurrencyKey();  // written on every change: built once
   if (currencyData == nullptr) return;
-  const std::string key = CurrencyKey();
+  const std::string& key = storeKey;
   // nearbyint rounds in the default mode, to nearest with halves to even: 2.5 loads as 2, 3.5 as 4.
   value = std::nearbyint(currencyData->GetFloatOrDefault(key, 0.0f));
   unlocked = currencyData->Contains(key);
@@ -15,7 +16,7 @@ void CurrencySOImpl::Init(IKeyValueStore* store) {
 
 void CurrencySOImpl::SetCurrency(float newValue) {
   value = newValue;
-  if (currencyData != nullptr) currencyData->SetFloat(CurrencyKey(), value);
+  if (currencyData != nullptr) currencyData->SetFloat(storeKey, value);
   unlocked = true;
   onValueChanged.Invoke(value);
 }

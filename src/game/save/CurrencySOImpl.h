@@ -52,6 +52,7 @@ class CurrencySOImpl : public engine::DataAsset, public ICurrency {
   float value = 0;
   bool unlocked = false;
   IKeyValueStore* currencyData = nullptr;
+  std::string storeKey;  // CurrencyKey(), kept by Init
 };
 
 }  // namespace pellora

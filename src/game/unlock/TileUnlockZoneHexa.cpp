@@ -17,9 +17,12 @@ void TileUnlockZoneHexa::FetchCurrentResourcesZone() {
   std::vector<CurrencyObjective>& objectives = Objectives();
   // Rebuilt on every fetch so that key i always belongs to objective i.
   dataManagerKeys.clear();
+  objectiveKeys.clear();
   if (tile != nullptr) {
-    for (const CurrencyObjective& objective : objectives)
+    for (const CurrencyObjective& objective : objectives) {
       dataManagerKeys.push_back(GetDataManagerKey(*tile, m_Direction, objective.currency));
+      objectiveKeys.push_back(CurrencyObjective::ObjectiveKey(dataManagerKeys.back()));
+    }
   }
 
   std::size_t reachedCount = 0;
@@ -43,7 +46,7 @@ void TileUnlockZoneHexa::SaveCurrentResourcesZone() {
   }
   const std::vector<CurrencyObjective>& objectives = CurrencyObjectives();
   for (std::size_t i = 0; i < objectives.size() && i < dataManagerKeys.size(); ++i)
-    objectives[i].Save(*store, dataManagerKeys[i]);
+    objectives[i].Save(*store, dataManagerKeys[i], objectiveKeys[i]);
 }
 
 }  // namespace pellora

@@ -26,6 +26,7 @@ class TileUnlockZoneHexa : public TileUnlockZone<EDirectionHexa> {
     keys.reserve(6);
     return keys;
   }();
+  std::vector<std::string> objectiveKeys;  // dataManagerKeys[i] + "_Objective", built with them
 };
 
 }  // namespace pellora

@@ -661,7 +661,8 @@ void PhysicsWorld::Deliver(EventKind kind, Collider& receiver, Rigidbody* receiv
   }
   const Ref<Collider> otherRef = &other;
   const Collision collision{&other, point, normal};
-  std::vector<Ref<Component>> targets;
+  // Deliveries do not nest (DeliverEvents returns while one runs): one list, kept between them.
+  std::vector<Ref<Component>>& targets = deliverTargets_;
   for (const Ref<GameObject>& objectRef : objects) {
     GameObject* object = objectRef.Get();
     if (object == nullptr || !object->activeInHierarchy()) continue;

@@ -38,6 +38,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class GameObject;
 class Rigidbody;
 class Runtime;
@@ -198,6 +199,7 @@ class PhysicsWorld {
   std::vector<PendingEvent> events_;
   std::vector<PendingEvent> delivering_;
   std::vector<glm::vec3> stepNormals_;
+  std::vector<Ref<Component>> deliverTargets_;  // the components told of one event, reused
 };
 
 }  // namespace engine

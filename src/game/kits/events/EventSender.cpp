@@ -245,10 +245,17 @@ void EventSender::OnBatchAnswered(std::uint64_t batchId, const QueryResult& resu
   const bool carriedFileEvents = fileEventsInFlight_.erase(batchId) > 0;
   if (result.IsSuccess) {
     if (carriedFileEvents) WriteOfflineFile();  // the delivered events leave the file
+    if (outageReported_) engine::Log::Info("[EventSender] Sending works again");
+    outageReported_ = false;
     return;
   }
-  engine::Log::Warning("[EventSender] Sending " + std::to_string(batch.size()) +
-                       " events failed; they wait in the offline file: " + result.ErrorString);
+  // One warning per outage, not one per batch while the backend stays away.
+  if (!outageReported_) {
+    engine::Log::Warning("[EventSender] Sending " + std::to_string(batch.size()) +
+                         " events failed; they wait in the offline file until sending works again: " +
+                         result.ErrorString);
+    outageReported_ = true;
+  }
   PersistResentEvents(std::move(batch), {});
 }
 

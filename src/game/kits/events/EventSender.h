@@ -105,6 +105,7 @@ class EventSender : public IEventSender {
   engine::Ref<ApplicationQuitRelay> quitRelay_;
   // Callbacks that can outlive the sender (POST answers, the advertising id) check this first.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool outageReported_ = false;  // a failure was reported and no batch has been delivered since
 };
 
 }  // namespace pellora

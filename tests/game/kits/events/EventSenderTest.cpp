@@ -185,6 +185,28 @@ TEST_F(EventSenderTest, FailedBatchGoesBackToTheOfflineFile) {
   EXPECT_FALSE(dir.Exists("event-storage-path-5.dat"));
 }
 
+// A backend that stays away is reported once, not once per batch; once it answers again, the next outage
+// is reported again.
+TEST_F(EventSenderTest, AnOutageIsReportedOncePerOutage) {
+  engine::LogCapture log;
+  evStatus = 503;
+  auto sender = StartSender();
+  for (std::size_t batch = 1; batch <= 3; ++batch) {
+    sender->SendEvent("e", std::to_string(batch));
+    ASSERT_TRUE(RunUntil([&] { return BatchCount() == batch && sender->BatchesInFlight() == 0; }));
+  }
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "events failed"), 1u);
+
+  evStatus = 200;
+  sender->SendEvent("e", "4");
+  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 4 && sender->BatchesInFlight() == 0; }));
+  EXPECT_TRUE(log.Contains(engine::LogType::Info, "Sending works again"));
+  evStatus = 503;
+  sender->SendEvent("e", "5");
+  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 5 && sender->BatchesInFlight() == 0; }));
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "events failed"), 2u);
+}
+
 TEST_F(EventSenderTest, TimedOutBatchComesBackBeforeLaterOfflineEventsWithinTheCap) {
   Event::EventList stored;
   for (int i = 0; i < 299; ++i) stored.events.push_back(Event::Builder("old", std::to_string(i)).Build());

@@ -10,26 +10,19 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchWindow.h"
 #include "GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/VirtualDisplay.h"
-#include "engine/render/Window.h"
 
 namespace {
 
 void BM_DrawWorld0WithTheBot(benchmark::State& state) {
   engine::Log::SetConsoleMinimum(engine::LogType::Error);
   std::string why;
-  auto display = engine::VirtualDisplay::Ensure(&why, 1280, 720);
-  engine::WindowSettings settings;
-  settings.width = 1280;
-  settings.height = 720;
-  settings.vsync = false;
-  settings.title = "draw_world_bench";
-  auto window = display ? engine::Window::Create(settings, &why) : nullptr;
-  if (!window) {
+  engine::Window* window = bench::SharedWindow(why, "draw_world_bench");
+  if (window == nullptr) {
     state.SkipWithError(("no display: " + why).c_str());
     return;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "DemoIsland.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -33,30 +34,9 @@ renderdemo::IslandOptions WorldSized() {
   return o;
 }
 
-// One display and window for the whole program.
-Window* SharedWindow(std::string& why) {
-  static std::unique_ptr<VirtualDisplay> display;
-  static std::unique_ptr<Window> window;
-  static std::string failure;
-  if (!window && failure.empty()) {
-    display = VirtualDisplay::Ensure(&failure, 1280, 720);
-    if (display) {
-      WindowSettings s;
-      s.width = 1280;
-      s.height = 720;
-      s.vsync = false;
-      s.title = "render_bench";
-      window = Window::Create(s, &failure);
-    }
-    if (!window && failure.empty()) failure = "no window";
-  }
-  why = failure;
-  return window.get();
-}
-
 void BM_DrawWorld(benchmark::State& state) {
   std::string why;
-  Window* window = SharedWindow(why);
+  Window* window = bench::SharedWindow(why, "render_bench");
   if (window == nullptr) {
     state.SkipWithError(("no display: " + why).c_str());
     return;

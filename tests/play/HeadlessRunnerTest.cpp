@@ -1,8 +1,6 @@
 // Runs the game program itself, as CI and the README commands do.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>

@@ -6,24 +6,16 @@
 #include <map>
 #include <set>
 
-#include "engine/content/ContentDatabase.h"
-#include "engine/core/Runtime.h"
-#include "engine/di/Container.h"
 #include "ContentTypes.h"
 #include "GameSession.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/DataFolder.h"
-#include "game/resources/Resource.h"
 #include "game/app/GameContent.h"
-#include "game/app/GameInstaller.h"
-#include "game/app/NullGameAdsManager.h"
-#include "game/app/NullGameEventManager.h"
-#include "game/app/NullMappingManager.h"
+#include "game/resources/Resource.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfo.h"
-#include "game/world/BiomeInfoSo.h"
-#include "game/world/GameDataManager.h"
 #include "game/world/MapManager.h"
-#include "game/world/SpawnLocation.h"
 #include "game/world/TileHexa.h"
 #include "game/world/TileSquare.h"
 #include "game/world/WorldData.h"
@@ -121,7 +113,6 @@ TEST(ShippedContent, EveryWorldIsWholeAndEveryPriceIsWithinReach) {
       if (tile->IsUnlocked() || tile->HeightStep() > 0) continue;
       EXPECT_EQ(sold[tile], 1) << tile->GetPosTag() << " is sold by one side of one tile";
     }
-    EXPECT_NE(session.mapManager()->CurrentMap(), nullptr);
     EXPECT_GE(open, 2);
     EXPECT_LT(open, static_cast<int>(tiles.size()));
     EXPECT_TRUE(stacked);

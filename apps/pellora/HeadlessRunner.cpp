@@ -15,6 +15,8 @@
 #include "engine/platform/DataFolder.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
+#include "engine/core/Transform.h"
+#include "game/player/Player.h"
 #include "game/save/CurrencyObjective.h"
 #include "game/unlock/UnlockZone.h"
 #include "game/world/MapManager.h"
@@ -102,6 +104,12 @@ int RunHeadless(const Options& options, std::ostream& out) {
 
   const WorldSummary world = Summarise(*mapManager, *currencyManager);
   const int toolLevel = session.ToolLevel();
+  // Where the character stands at the end, to the centimetre.
+  nlohmann::ordered_json playerPosition = nullptr;
+  if (const Player* player = Player::Instance(); player != nullptr && player->Pivot() != nullptr) {
+    const glm::vec3 p = player->Pivot()->position();
+    playerPosition = {std::round(p.x * 100.0) / 100.0, std::round(p.y * 100.0) / 100.0, std::round(p.z * 100.0) / 100.0};
+  }
   session.Quit();
   const int runs = session.runs();
   const int unlockedByHook = session.unlockedByHook();
@@ -135,6 +143,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["zonesCompleted"] = session.recorder().zonesCompleted();
     summary["hits"] = session.recorder().hits();
     summary["toolLevel"] = toolLevel;
+    summary["playerPosition"] = playerPosition;
     if (const AutoPlayer* bot = session.autoPlayer()) {
       summary["stuckSeconds"] = std::round(bot->StuckSeconds() * 100.0) / 100.0;
     }

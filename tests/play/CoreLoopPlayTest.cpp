@@ -210,6 +210,7 @@ TEST(CoreLoop, AReplayedJoystickScriptGivesTheSameTrace) {
   const std::string installed = dir.Path() + "/installed";
   ASSERT_EQ(RunGame("--headless --seconds 1 --data-dir " + installed).exitCode, 0);
   std::string traces[2];
+  Json positions[2];
   for (int run = 0; run < 2; ++run) {
     const std::string data = dir.Path() + "/data" + std::to_string(run);
     std::filesystem::copy(installed, data, std::filesystem::copy_options::recursive);
@@ -217,9 +218,17 @@ TEST(CoreLoop, AReplayedJoystickScriptGivesTheSameTrace) {
     Result r = RunGame("--headless --seconds 10 --json --input " + script + " --data-dir " + data + " --trace " + trace);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     traces[run] = ReadFile(trace);
+    positions[run] = Summary(r)["playerPosition"];
   }
   EXPECT_FALSE(traces[0].empty());
   EXPECT_EQ(traces[0], traces[1]);
+  // The script really steered: the character ends where the walk took it, the same in both replays, and
+  // not where it stands without a script.
+  EXPECT_EQ(positions[0], positions[1]);
+  Result still = RunGame("--headless --seconds 10 --json --data-dir " + dir.Path() + "/still");
+  ASSERT_EQ(still.exitCode, 0) << still.out;
+  ASSERT_TRUE(Summary(still)["playerPosition"].is_array()) << still.out;
+  EXPECT_NE(positions[0], Summary(still)["playerPosition"]);
 
   // A script that cannot be read is refused with its line.
   const std::string bad = dir.Path() + "/bad.jsonl";

@@ -16,7 +16,7 @@
 #include "engine/di/Container.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
-#include "game/app/GameContent.h"
+#include "game/compose/GameContent.h"
 #include "game/app/NullGameAdsManager.h"
 #include "game/app/NullGameEventManager.h"
 #include "game/app/NullMappingManager.h"

@@ -1,6 +1,5 @@
 #include "GameSession.h"
 
-#include "ContentTypes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -11,10 +10,10 @@
 #include "game/save/CurrencySOImpl.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/AutoRotation.h"
-#include "game/app/GameContent.h"
-#include "game/app/GameInstaller.h"
+#include "game/compose/GameContent.h"
+#include "game/compose/GameInstaller.h"
 #include "game/app/Preload.h"
-#include "game/app/ProjectInstaller.h"
+#include "game/compose/ProjectInstaller.h"
 #include "game/kits/events/MarketDistributionBehaviour.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/EDirectionHexa.h"
@@ -71,7 +70,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
     if (!inputScript_) return false;
   }
   if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(options.seed);
-  RegisterContentTypes(registry_);
+  GameContent::Register(registry_);
   content_ = std::make_unique<engine::content::ContentDatabase>(registry_);
   const std::string contentDir = options.contentDir.empty() ? PELLORA_CONTENT_DIR : options.contentDir;
   std::string why;

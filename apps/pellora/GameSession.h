@@ -42,6 +42,8 @@ class GameSession {
   // Null until the game scene is composed.
   MapManager* mapManager() const { return mapManager_; }
   CurrencyManager* currencyManager() const { return currencyManager_; }
+  // The game scene's container, null until the scene is composed.
+  const engine::di::Container* gameContainer() const { return gameContainer_.get(); }
   // Whether the launcher has laid out the current world (and the launch options were applied).
   bool launched() const { return launched_; }
   int runs() const { return runs_; }

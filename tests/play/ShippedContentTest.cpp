@@ -6,12 +6,11 @@
 #include <map>
 #include <set>
 
-#include "ContentTypes.h"
 #include "GameSession.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataFolder.h"
-#include "game/app/GameContent.h"
+#include "game/compose/GameContent.h"
 #include "game/resources/Resource.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfo.h"
@@ -29,7 +28,7 @@ struct Shipped {
   std::string error;
   bool loaded = false;
   Shipped() {
-    pellora::app::RegisterContentTypes(registry);
+    pellora::GameContent::Register(registry);
     loaded = pellora::GameContent::Load(content, testing_support::SourceDir() + "/content", &error);
   }
 };

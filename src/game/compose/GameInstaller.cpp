@@ -1,4 +1,4 @@
-#include "game/app/GameInstaller.h"
+#include "game/compose/GameInstaller.h"
 
 #include <memory>
 
@@ -9,6 +9,8 @@
 #include "game/app/GameEventManager.h"
 #include "game/app/IProtoTimeManager.h"
 #include "game/kits/events/IEventSender.h"
+#include "game/player/CameraManager.h"
+#include "game/resources/PoolManager.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/BiomeInfoSo.h"
 #include "game/world/GameDataManager.h"
@@ -32,6 +34,8 @@ class MapWorldId final : public ICurrentWorldIdProvider {
 }  // namespace
 
 void GameInstaller::InstallBindings(engine::di::Container& container) {
+  if (poolManager == nullptr) throw engine::di::CompositionError("GameInstaller: poolManager is not set");
+  if (cameraManager == nullptr) throw engine::di::CompositionError("GameInstaller: cameraManager is not set");
   engine::Component& sequenceHost = host != nullptr ? *host : *this;
 
   auto gameDataManager = std::make_unique<GameDataManager>();
@@ -57,6 +61,8 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   container.BindOwned<GameEventManager, IGameEventManager>(std::move(gameEventManager));
   container.BindOwned<NullGameAdsManager, IGameAdsManager>(std::move(gameAdsManager));
   container.BindOwned<FSMManager>(std::move(fsmManager));
+  container.BindInstance<PoolManager, IPoolManager>(*poolManager);
+  container.BindInstance<CameraManager>(*cameraManager);
   if (biomeInfoSo != nullptr) {
     container.BindInstance<BiomeInfoSo>(*biomeInfoSo);
   } else {

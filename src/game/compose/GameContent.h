@@ -1,4 +1,6 @@
-// Registers every type that the game's content may name, once at start, before content is loaded.
+// Every component and asset type the game's content may name, from all the subsystems, registered once
+// before content is loaded: by the game program, its benchmarks and the tests of the shipped content. A
+// new subsystem adds its registration function here.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/app/ProjectInstaller.h"
+#include "game/compose/ProjectInstaller.h"
 
 #include <memory>
 

@@ -3,9 +3,11 @@
 // them. Scene components receive them by injection; the map manager keeps the container so that worlds
 // and what is placed on them receive them too.
 //
-// Analytics go through the event kit of the application scope. Services of later systems (ads,
-// notifications, store review, camera, powerups, popups) are bound here as they arrive; until then the
-// world sees null stand-ins for haptics and ads.
+// It sits above every subsystem so that it can bind the real service of each: analytics go through the
+// event kit of the application scope; the scene's object pools and camera profiles are authored scene
+// objects bound by their links. Services of later systems (notifications, store review, powerups,
+// popups) are bound here as they arrive; until the ads kit and haptics arrive the world sees their null
+// stand-ins.
 #pragma once
 
 #include <vector>
@@ -16,7 +18,9 @@
 namespace pellora {
 
 class BiomeInfoSo;
+class CameraManager;
 class CurrencySOImpl;
+class PoolManager;
 class WorldData;
 
 class GameInstaller : public engine::Component {
@@ -31,6 +35,8 @@ class GameInstaller : public engine::Component {
   std::vector<WorldData*> worlds;
   engine::Component* host = nullptr;  // runs the services' timed sequences; the installer itself when unset
   BiomeInfoSo* biomeInfoSo = nullptr;
+  PoolManager* poolManager = nullptr;      // required: the scene's object pools
+  CameraManager* cameraManager = nullptr;  // required: the scene's camera profiles
 };
 
 }  // namespace pellora

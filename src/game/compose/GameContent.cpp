@@ -1,13 +1,20 @@
-#include "game/app/GameContent.h"
+#include "game/compose/GameContent.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
-#include "game/app/GameInstaller.h"
-#include "game/app/GameLauncher.h"
+#include "game/compose/GameInstaller.h"
+#include "game/compose/GameLauncher.h"
+#include "game/player/CameraManager.h"
+#include "game/resources/PoolManager.h"
 #include "game/app/SaveManager.h"
+#include "game/fx/FxContent.h"
 #include "game/fx/RenderContent.h"
+#include "game/player/CameraContent.h"
+#include "game/player/PlayerContent.h"
+#include "game/resources/ResourcesContent.h"
+#include "game/unlock/UnlockContent.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfoSo.h"
 #include "game/world/WorldContent.h"
@@ -18,6 +25,11 @@ namespace pellora {
 void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterWorldContent(registry);
   RegisterRenderContent(registry);
+  RegisterFxContent(registry);
+  RegisterPlayerContent(registry);
+  RegisterCameraContent(registry);
+  RegisterResourcesContent(registry);
+  RegisterUnlockContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
     f.Field("currencies", &GameInstaller::currencies)
@@ -25,7 +37,9 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
         .Optional("radiusDetection", &GameInstaller::radiusDetection)
         .Field("worlds", &GameInstaller::worlds)
         .Optional("host", &GameInstaller::host)
-        .Optional("biomeInfoSo", &GameInstaller::biomeInfoSo);
+        .Optional("biomeInfoSo", &GameInstaller::biomeInfoSo)
+        .Field("poolManager", &GameInstaller::poolManager)
+        .Field("cameraManager", &GameInstaller::cameraManager);
   });
   registry.RegisterComponent<GameLauncher>("GameLauncher");
   registry.RegisterComponent<SaveManager>("SaveManager");

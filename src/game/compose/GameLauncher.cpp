@@ -1,4 +1,4 @@
-#include "game/app/GameLauncher.h"
+#include "game/compose/GameLauncher.h"
 
 #include "game/app/FSMManager.h"
 #include "game/app/IGameCoordinator.h"

@@ -23,13 +23,11 @@ float SqrDistance(const glm::vec3& a, const glm::vec3& b) {
 
 MappingManager::MappingManager(float tileSize, float radiusDetection)
     : _tileSize(tileSize),
-      _radiusDetection(radiusDetection),
-      _sqrTileFactor(tileSize * tileSize / 3.1415927f) {
+      _radiusDetection(radiusDetection) {
   if (!(tileSize > 0.0f) || !std::isfinite(tileSize)) {
     engine::Log::Error("[MappingManager] tileSize must be positive, got " + std::to_string(tileSize) +
                        "; using 1.");
     _tileSize = 1.0f;
-    _sqrTileFactor = 1.0f / 3.1415927f;
   }
   _searchBuffer.reserve(32);
   _prevBuffer.reserve(32);
@@ -86,16 +84,25 @@ int MappingManager::GetPassCount(float radius) const {
   return passes == 0 ? 1 : passes;
 }
 
+// A cell is visited when its square could hold an entity within `reach` of the query point. An entity
+// filed under cell (i, j) lies at most half a cell from that cell's centre on each axis, so the test is the
+// distance from the query point to the cell's square, and enough rings are scanned to cover `reach`
+// whatever the ratio of reach to cell size (the rounded pass count alone covers less for large cells).
 template <class Visit>
-void MappingManager::ScanCells(const glm::vec3& position, float radius, int layer, Visit&& visit) const {
-  const int passes = GetPassCount(radius);
+void MappingManager::ScanCells(const glm::vec3& position, float radiusValue, float reach, int layer,
+                               Visit&& visit) const {
+  const int ringsForReach = static_cast<int>(std::ceil(static_cast<double>(reach) / _tileSize));
+  const int passes = std::max(GetPassCount(radiusValue), ringsForReach);
   const int cx = RoundToEven(static_cast<double>(position.x) / static_cast<double>(_tileSize));
   const int cz = RoundToEven(static_cast<double>(position.z) / static_cast<double>(_tileSize));
+  // A point on a cell border may be filed on either side; the slack keeps float error from skipping it.
+  const double halfCell = 0.5 * _tileSize * (1.0 + 1e-5);
+  const double sqrReach = static_cast<double>(reach) * reach;
   for (int i = cx - passes; i <= cx + passes; ++i) {
     for (int j = cz - passes; j <= cz + passes; ++j) {
-      const float dx = position.x - _tileSize * static_cast<float>(i);
-      const float dz = position.z - _tileSize * static_cast<float>(j);
-      if (dx * dx + dz * dz > _sqrTileFactor + radius) continue;
+      const double dx = std::max(std::abs(position.x - static_cast<double>(_tileSize) * i) - halfCell, 0.0);
+      const double dz = std::max(std::abs(position.z - static_cast<double>(_tileSize) * j) - halfCell, 0.0);
+      if (dx * dx + dz * dz > sqrReach) continue;
       auto it = _entityIndices.find(ComputeKey(i, j));
       if (it == _entityIndices.end()) continue;
       for (int index : it->second) {
@@ -112,7 +119,7 @@ void MappingManager::ScanCells(const glm::vec3& position, float radius, int laye
 void MappingManager::FindEntities(const glm::vec3& position, float searchRadius,
                                   std::vector<MappedObject*>& results, int layer) const {
   results.clear();
-  ScanCells(position, searchRadius, layer, [&](MappedObject& entity) {
+  ScanCells(position, searchRadius, std::max(searchRadius, 0.0f), layer, [&](MappedObject& entity) {
     if (SqrDistance(entity.transform().position(), position) < entity.Radius * entity.Radius) {
       results.push_back(&entity);
     }
@@ -122,7 +129,8 @@ void MappingManager::FindEntities(const glm::vec3& position, float searchRadius,
 
 bool MappingManager::IsEntityPresent(const glm::vec3& position, float sqrRadius, int layer) const {
   bool found = false;
-  ScanCells(position, sqrRadius, layer, [&](MappedObject& entity) {
+  const float reach = std::sqrt(std::max(sqrRadius, 0.0f));
+  ScanCells(position, sqrRadius, reach, layer, [&](MappedObject& entity) {
     found = SqrDistance(entity.transform().position(), position) < sqrRadius;
     return found;
   });

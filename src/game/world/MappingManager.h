@@ -54,7 +54,7 @@ class MappingManager final : public IMappingManager {
 
  private:
   template <class Visit>
-  void ScanCells(const glm::vec3& position, float radius, int layer, Visit&& visit) const;
+  void ScanCells(const glm::vec3& position, float radiusValue, float reach, int layer, Visit&& visit) const;
 
   std::vector<MappedObject*> _entities;
   std::unordered_map<int, std::vector<int>> _entityIndices;
@@ -63,7 +63,6 @@ class MappingManager final : public IMappingManager {
   std::vector<MappedObject*> _tempBuffer;
   float _tileSize;
   float _radiusDetection;
-  float _sqrTileFactor;
 };
 
 }  // namespace pellora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,56 @@ TEST_F(MappingFixture, EntityOnACellBorderIsFoundFromEitherSide) {
   }
   manager.FindEntities({1.2f, 0.0f, 0.0f}, 1.0f, found, -1);
   EXPECT_TRUE(found.empty());
+}
+
+// No zone within reach may be missed by the cell cull: zones near the corners of cells are compared with a
+// brute-force search over a fine sweep of player positions. The first case is the worlds' authored sizes.
+TEST(MappingManager, FindsEveryZoneWithinReachAsABruteForceSearchDoes) {
+  struct Case {
+    float tileSize;
+    float radiusDetection;
+    float zoneRadius;
+  };
+  for (Case c : {Case{17.32f, 5.0f, 5.0f}, Case{17.32f, 5.0f, 1.2f}, Case{17.32f, 20.0f, 20.0f},
+                 Case{1.0f, 1.0f, 1.0f}, Case{2.0f, 5.0f, 3.0f}}) {
+    SCOPED_TRACE(testing::Message() << "tile " << c.tileSize << ", reach " << c.radiusDetection);
+    engine::Runtime runtime;
+    engine::Scene& scene = runtime.CreateScene("s");
+    MappingManager manager(c.tileSize, c.radiusDetection);
+    engine::di::Container container;
+    container.BindInstance<MappingManager>(manager);
+    std::vector<MappedObject*> zones;
+    const float t = c.tileSize;
+    // Zones just inside a cell's corners and edge middles, around the cell at (1, 1).
+    for (float fx : {-0.49f, 0.0f, 0.49f}) {
+      for (float fz : {-0.49f, 0.0f, 0.49f}) {
+        engine::GameObject* object = scene.CreateGameObject("zone");
+        object->transform().SetPosition({t * (1.0f + fx), 0.0f, t * (1.0f + fz)});
+        auto* zone = object->AddComponent<Zone>();
+        zone->Inject(container);
+        zone->RegisterMap(c.zoneRadius);
+        zones.push_back(zone);
+      }
+    }
+    std::vector<MappedObject*> found;
+    int missed = 0;
+    int expectedHits = 0;
+    const int steps = 60;
+    for (int a = 0; a <= steps; ++a) {
+      for (int b = 0; b <= steps; ++b) {
+        const glm::vec3 player(t * (-0.5f + 3.0f * a / steps), 0.0f, t * (-0.5f + 3.0f * b / steps));
+        manager.FindEntities(player, c.radiusDetection, found, -1);
+        for (MappedObject* zone : zones) {
+          const glm::vec3 d = zone->transform().position() - player;
+          if (d.x * d.x + d.z * d.z >= c.zoneRadius * c.zoneRadius) continue;
+          ++expectedHits;
+          if (std::find(found.begin(), found.end(), zone) == found.end()) ++missed;
+        }
+      }
+    }
+    EXPECT_GT(expectedHits, 0);
+    EXPECT_EQ(missed, 0);
+  }
 }
 
 TEST_F(MappingFixture, LayerFilterAndPresenceIgnoreTheEntityRadius) {

@@ -66,7 +66,8 @@ PlayRecorder::PlayRecorder() {
     if (tracing_) {
       Write("tileActivated", Json{{"tile", tile.gameObject().name()}, {"isInitializing", isInitializing}}.dump());
     }
-    if (map_ != nullptr && tile.gameObject().GetComponentInParent<Map>() == map_) WatchZonesUnder(tile);
+    if (Map* map = map_.Get(); map != nullptr && tile.gameObject().GetComponentInParent<Map>() == map)
+      WatchZonesUnder(tile);
   });
   zoneUnlockedToken_ = UnlockZone::OnAnyZoneUnlocked.Add([this](UnlockZone& zone) {
     ++zonesCompleted_;
@@ -139,7 +140,7 @@ void PlayRecorder::WatchCurrencies(CurrencyManager& currencyManager) {
 
 void PlayRecorder::Follow(MapManager& mapManager) {
   Map* map = mapManager.CurrentMap();
-  if (map != map_ && map != nullptr) WatchMap(*map);
+  if (map != map_.Get() && map != nullptr) WatchMap(*map);
   map_ = map;
 }
 

@@ -61,7 +61,8 @@ class PlayRecorder {
 
   std::ofstream trace_;
   bool tracing_ = false;
-  Map* map_ = nullptr;
+  // Weak: a new map may take the old one's address after a world change.
+  engine::Ref<Map> map_;
   std::vector<ZoneWatch> zones_;
   std::vector<engine::EventToken> currencyTokens_;
   CurrencyManager* currencyManager_ = nullptr;

@@ -94,6 +94,25 @@ TEST(CoreLoop, TheBotOpensHalfOfTheFirstWorldInFifteenMinutes) {
   EXPECT_EQ(summary["toolLevel"], 0);
 }
 
+// --world loads another world after the launch: the new map replaces the first one (and may take its
+// memory), and what happens on it is still recorded.
+TEST(CoreLoop, AfterAWorldChangeTheTraceStillRecordsHits) {
+  testing_support::TempDir dir(false);
+  const std::string trace = dir.Path() + "/trace.jsonl";
+  Result r = RunGame("--headless --autoplay --world 1 --seconds 60 --json --data-dir " + dir.Path() + " --trace " +
+                     trace);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const Json summary = Summary(r);
+  ASSERT_TRUE(summary.is_object()) << r.out;
+  EXPECT_EQ(summary["world"], 1);
+  int hits = 0;
+  for (const Json& line : ReadTrace(trace)) {
+    if (line["kind"] == "hit") ++hits;
+  }
+  EXPECT_GT(hits, 0);
+  EXPECT_EQ(hits, summary["hits"].get<int>());
+}
+
 TEST(CoreLoop, EachSwingHitsAResourceAtMostOnce) {
   testing_support::TempDir dir(false);
   const std::string trace = dir.Path() + "/trace.jsonl";

@@ -22,6 +22,10 @@
 #include "game/player/ToolHolder.h"
 #include "game/world/MapManager.h"
 #include "game/world/Random.h"
+#include "game/world/WorldData.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace pellora::app {
 
@@ -58,6 +62,21 @@ int UnlockTiles(MapManager& mapManager, int count) {
   return opened;
 }
 
+// Whether the content holds world `id`; otherwise `error` names the worlds it has.
+bool HasWorld(const engine::content::ContentDatabase& content, int id, std::string& error) {
+  std::vector<int> ids;
+  for (const WorldData* world : content.AssetsOfType<WorldData>()) {
+    if (world->ID() == id) return true;
+    ids.push_back(world->ID());
+  }
+  std::sort(ids.begin(), ids.end());
+  std::string known;
+  for (int other : ids) known += (known.empty() ? "" : ", ") + std::to_string(other);
+  error = "--world " + std::to_string(id) + ": the content has no such world (its worlds: " +
+          (known.empty() ? "none" : known) + ")";
+  return false;
+}
+
 }  // namespace
 
 bool GameSession::Start(const Options& options, std::string& error) {
@@ -79,6 +98,10 @@ bool GameSession::Start(const Options& options, std::string& error) {
     return false;
   }
   RegisterSprites();
+  if (options.world && !HasWorld(*content_, *options.world, error)) {
+    refusedArgument_ = true;
+    return false;
+  }
   const engine::ObjectTemplate* gameSceneTemplate = content_->FindTemplate(kGameSceneTemplate);
   if (gameSceneTemplate == nullptr) {
     error = "the content in " + contentDir + " has no " + kGameSceneTemplate + " template";

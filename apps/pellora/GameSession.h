@@ -33,6 +33,9 @@ class GameSession {
 
   // Loads the content and builds the loading scene; false, with the reason in `error`, when it cannot.
   bool Start(const Options& options, std::string& error);
+  // The exit code of a failed Start: 2 when an argument does not fit the content (a world it lacks),
+  // 1 otherwise.
+  int StartFailureCode() const { return refusedArgument_ ? 2 : 1; }
   // One frame of `seconds`. False, with `error`, when the game scene could not be composed.
   bool Frame(double seconds, std::string& error);
   // OnApplicationQuit everywhere (the saves on quit), then the preferences are written.
@@ -80,6 +83,7 @@ class GameSession {
   std::unique_ptr<PlayRecorder> recorder_;
   std::string compositionError_;
   bool analyticsWatched_ = false;
+  bool refusedArgument_ = false;
   bool launched_ = false;
   int runs_ = 0;
   int unlockedByHook_ = 0;

@@ -1,6 +1,7 @@
 #include "HeadlessRunner.h"
 
 #include "GameSession.h"
+#include "QuitSignal.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,11 +85,11 @@ int RunHeadless(const Options& options, std::ostream& out) {
   std::string error;
   if (!session.Start(options, error)) {
     std::cerr << "pellora: " << error << "\n";
-    return 1;
+    return session.StartFailureCode();
   }
   const double frameDuration = session.runtime().FrameDuration();
   const auto frames = static_cast<long long>(std::llround(options.seconds / frameDuration));
-  for (long long i = 0; i < frames; ++i) {
+  for (long long i = 0; i < frames && QuitSignal() == 0; ++i) {
     if (!session.Frame(frameDuration, error)) {
       std::cerr << "pellora: " << error << "\n";
       return 1;
@@ -97,6 +98,10 @@ int RunHeadless(const Options& options, std::ostream& out) {
   MapManager* mapManager = session.mapManager();
   CurrencyManager* currencyManager = session.currencyManager();
   if (mapManager == nullptr || currencyManager == nullptr) {
+    if (const int signal = QuitSignal(); signal != 0) {
+      session.Quit();
+      return 128 + signal;
+    }
     std::cerr << "pellora: the game did not get past the loading screen in " << options.seconds
               << " simulated seconds\n";
     return 1;
@@ -155,6 +160,11 @@ int RunHeadless(const Options& options, std::ostream& out) {
         << " tiles open, " << session.recorder().zonesCompleted() << " zones completed, "
         << session.recorder().hits() << " hits\n"
         << "Data folder " << engine::platform::DataFolder::PersistentDataPath() << " (run " << runs << ")\n";
+  }
+  if (const int signal = QuitSignal(); signal != 0) {
+    std::cerr << "pellora: stopped by " << QuitSignalName(signal) << " after " << simulated
+              << " simulated seconds; the game was saved\n";
+    return 128 + signal;
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,7 +13,9 @@
 namespace pellora::app {
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path);
   if (!in) {
     error = "cannot read the input script " + path;
     return std::nullopt;
@@ -44,6 +47,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     if (!step.contains("touch") || !step["touch"].is_string()) return fail("\"touch\" must be down, move or up");
     Step s;
     s.time = step["t"].get<double>();
+    // A script is a recording: its times only go forward.
+    if (!script.steps_.empty() && s.time < script.steps_.back().time) {
+      std::ostringstream why;
+      why << "\"t\" goes back in time (" << s.time << " after " << script.steps_.back().time << ")";
+      return fail(why.str());
+    }
     const std::string touch = step["touch"].get<std::string>();
     if (touch == "down") {
       s.touch = Touch::Down;
@@ -64,8 +73,6 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     }
     script.steps_.push_back(s);
   }
-  std::stable_sort(script.steps_.begin(), script.steps_.end(),
-                   [](const Step& a, const Step& b) { return a.time < b.time; });
   return script;
 }
 

@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "InputScript.h"
 
 namespace pellora::app {
 
@@ -17,7 +21,8 @@ const char* Usage() {
          "  --screenshot FILE run N simulated seconds (default 10) at the fixed frame rate, save the last\n"
          "                    frame (1280x720) as a PNG and exit; starts a private X server (Xvfb) when\n"
          "                    there is no display\n"
-         "  --seconds N       simulated seconds to run (headless, default 60; --screenshot, default 10)\n"
+         "  --seconds N       simulated seconds to run, above 0 (headless, default 60; --screenshot, default\n"
+         "                    10); a game in a window runs until it is closed\n"
          "  --data-dir DIR    folder of the save files (default: the user's data folder)\n"
          "  --content DIR     folder of the game's content (default: the content/ folder of the source\n"
          "                    tree the program was built from)\n"
@@ -45,7 +50,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](const char* name) -> const std::string* {
-      if (i + 1 >= args.size()) {
+      // "--data-dir --quiet" is a missing value, not a folder named --quiet.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         error = std::string(name) + " needs a value";
         return nullptr;
       }
@@ -64,8 +70,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (v == nullptr) return std::nullopt;
       char* end = nullptr;
       double seconds = std::strtod(v->c_str(), &end);
-      if (end == v->c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 1e7) {
-        error = "--seconds takes a number of seconds from 0 to 10000000, not '" + *v + "'";
+      if (end == v->c_str() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e7) {
+        error = "--seconds takes a number of seconds above 0, up to 10000000, not '" + *v + "'";
         return std::nullopt;
       }
       options.seconds = seconds;
@@ -147,6 +153,37 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   return options;
+}
+
+}  // namespace pellora::app
+
+namespace pellora::app {
+
+bool CheckOptionFiles(const Options& options, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!options.dataDir.empty() && fs::exists(options.dataDir, ec) && !fs::is_directory(options.dataDir, ec)) {
+    error = "--data-dir " + options.dataDir + " is a file, not a folder";
+    return false;
+  }
+  if (!options.deploymentFile.empty() && !fs::is_regular_file(options.deploymentFile, ec)) {
+    error = "--deployment " + options.deploymentFile +
+            (fs::exists(options.deploymentFile, ec) ? " is not a file" : ": no such file");
+    return false;
+  }
+  if (!options.inputFile.empty()) {
+    if (!fs::is_regular_file(options.inputFile, ec)) {
+      error = "--input " + options.inputFile +
+              (fs::exists(options.inputFile, ec) ? " is not a file" : ": no such file");
+      return false;
+    }
+    std::string why;
+    if (!InputScript::Load(options.inputFile, why)) {
+      error = "--input " + why;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace pellora::app

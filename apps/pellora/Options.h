@@ -40,5 +40,8 @@ struct Options {
 // Parses argv; on a bad argument returns nothing and fills `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
+// What the files and folders named by the options must be: the data folder a folder (when it exists),
+// the deployment file and the input script readable files, the script well formed. False with `error`.
+bool CheckOptionFiles(const Options& options, std::string& error);
 
 }  // namespace pellora::app

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "GameSession.h"
+#include "QuitSignal.h"
 #include "game/player/KeyboardInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -110,7 +111,7 @@ int RunWindow(const Options& options, std::ostream& out) {
     std::string error;
     if (!session.Start(options, error)) {
       std::cerr << "pellora: " << error << "\n";
-      return 1;
+      return session.StartFailureCode();
     }
     // A scene whose camera follows the character frames itself; otherwise the open tiles are framed.
     session.onLaunched = [&session] {
@@ -131,11 +132,11 @@ int RunWindow(const Options& options, std::ostream& out) {
       const double seconds = options.secondsGiven ? options.seconds : kScreenshotSeconds;
       const double frameDuration = session.runtime().FrameDuration();
       const auto frames = std::max(1LL, static_cast<long long>(std::llround(seconds / frameDuration)));
-      for (long long i = 0; i < frames && status == 0; ++i) {
+      for (long long i = 0; i < frames && status == 0 && QuitSignal() == 0; ++i) {
         window->PollEvents();
         if (!session.Frame(frameDuration, error)) status = 1;
       }
-      if (status == 0) {
+      if (status == 0 && QuitSignal() == 0) {
         renderer.Draw();
         if (renderer.SaveScreenshot(options.screenshot)) {
           out << "pellora: saved " << options.screenshot << " after " << seconds << " simulated seconds\n";
@@ -147,7 +148,7 @@ int RunWindow(const Options& options, std::ostream& out) {
     } else {
       double last = engine::Window::Time();
       bool arrowsDown = false;
-      while (!window->shouldClose() && !session.runtime().quitRequested() && status == 0) {
+      while (!window->shouldClose() && !session.runtime().quitRequested() && status == 0 && QuitSignal() == 0) {
         window->PollEvents();
         if (window->GetKeyDown(engine::Key::Escape)) window->SetShouldClose(true);
         const double now = engine::Window::Time();
@@ -195,6 +196,10 @@ int RunWindow(const Options& options, std::ostream& out) {
     }
     if (status != 0) std::cerr << "pellora: " << error << "\n";
     session.Quit();
+  }
+  if (const int signal = QuitSignal(); signal != 0 && status == 0) {
+    std::cerr << "pellora: stopped by " << QuitSignalName(signal) << "; the game was saved\n";
+    return 128 + signal;
   }
   return status;
 }

@@ -5,6 +5,7 @@
 
 #include "HeadlessRunner.h"
 #include "Options.h"
+#include "QuitSignal.h"
 #include "WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -13,14 +14,20 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = pellora::app::ParseOptions(args, error);
+  // A refused argument is one line; the usage only on request.
   if (!options) {
-    std::cerr << "pellora: " << error << "\n" << pellora::app::Usage();
+    std::cerr << "pellora: " << error << " (pellora --help lists the options)\n";
     return 2;
   }
   if (options->help) {
     std::cout << pellora::app::Usage();
     return 0;
   }
+  if (!pellora::app::CheckOptionFiles(*options, error)) {
+    std::cerr << "pellora: " << error << "\n";
+    return 2;
+  }
+  pellora::app::InstallQuitSignalHandlers();
   if (options->quiet || options->json) engine::Log::SetConsoleMinimum(engine::LogType::Error);
   if (!options->dataDir.empty()) engine::platform::DataFolder::SetPersistentDataPath(options->dataDir);
 

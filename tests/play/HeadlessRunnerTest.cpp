@@ -1,6 +1,8 @@
 // Runs the game program itself, as CI and the README commands do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -88,11 +90,42 @@ TEST(HeadlessRunner, ABadContentFolderFailsClearly) {
   EXPECT_EQ(r.exitCode, 1);
 }
 
-TEST(HeadlessRunner, RejectsBadArgumentsWithUsage) {
+TEST(HeadlessRunner, RejectsMalformedArguments) {
   for (const char* args : {"--seconds", "--seconds -1", "--seconds soon", "--data-dir", "--bogus", "--world",
                            "--world -1", "--world two", "--unlock-tiles 1.5", "--content"}) {
     SCOPED_TRACE(args);
     Result r = RunGame(args);
     EXPECT_EQ(r.exitCode, 2);
   }
+}
+
+// Arguments that parse but name the wrong thing: the program stops before playing, with exit code 2 and
+// one line that says what is wrong (the usage only on request).
+TEST(HeadlessRunner, RefusesArgumentsThatNameTheWrongThingWithOneClearLine) {
+  testing_support::TempDir dir(false);
+  dir.Write("a-file", "x");
+  dir.Write("backwards.jsonl", "{\"t\":1,\"touch\":\"down\"}\n{\"t\":0.5,\"touch\":\"up\"}\n");
+  std::filesystem::create_directory(dir.File("folder"));
+  const std::string play = " --headless --seconds 1 --data-dir " + dir.File("data");
+  struct Case {
+    const char* name;
+    std::string args;
+    const char* says;
+  };
+  for (const Case& c : {Case{"data folder is a file", "--headless --seconds 1 --data-dir " + dir.File("a-file"), "is a file"},
+                        Case{"option without its value", "--headless --data-dir --quiet", "--data-dir needs a value"},
+                        Case{"unknown world", "--world 99" + play, "no such world"},
+                        Case{"missing deployment file", "--deployment " + dir.File("none.json") + play, "no such file"},
+                        Case{"input is a folder", "--input " + dir.File("folder") + play, "is not a file"},
+                        Case{"input goes back in time", "--input " + dir.File("backwards.jsonl") + play, "goes back in time"},
+                        Case{"no seconds to play", "--headless --seconds 0", "above 0"}}) {
+    SCOPED_TRACE(c.name);
+    Result r = play_test::RunGameForErrors(c.args);
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("usage:"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists("--quiet"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("data"))) << "nothing was played";
 }

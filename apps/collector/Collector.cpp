@@ -1,6 +1,12 @@
 #include "Collector.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -55,6 +61,22 @@ std::string UtcNow() {
   return withMillis;
 }
 
+// Whether binding the port fails because something already holds it.
+bool PortInUse(int port) {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (probe < 0) return false;
+  int yes = 1;
+  ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool inUse =
+      ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 && errno == EADDRINUSE;
+  ::close(probe);
+  return inUse;
+}
+
 std::string ErrorBody(const std::string& reason) {
   return nlohmann::json{{"error", reason}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -64,6 +86,15 @@ std::string ErrorBody(const std::string& reason) {
 Collector::Collector(CollectorOptions options)
     : options_(std::move(options)), random_(options_.seed ? *options_.seed : std::random_device{}()) {
   server_.set_payload_max_length(16 * 1024 * 1024);
+  // Headers and body leave in separate writes: without this a kept-alive connection waits ~40 ms on
+  // Nagle's algorithm and the client's delayed acknowledgement before the body follows.
+  server_.set_tcp_nodelay(true);
+  // The library's default adds SO_REUSEPORT, with which a second collector would share the port of a
+  // running one (and take half of its requests) instead of failing to start.
+  server_.set_socket_options([](int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   // The browser build calls from another origin.
   server_.set_default_headers({{"Access-Control-Allow-Origin", "*"},
                                {"Access-Control-Allow-Methods", "POST, OPTIONS"},
@@ -95,7 +126,12 @@ int Collector::Bind(std::string* error) {
   }
   int port = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1")
                                 : (server_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
-  if (port < 0 && error != nullptr) *error = "cannot bind 127.0.0.1:" + std::to_string(options_.port);
+  if (port < 0 && error != nullptr) {
+    *error = PortInUse(options_.port)
+                 ? "127.0.0.1:" + std::to_string(options_.port) +
+                       " is already in use (another collector?); stop it or pick another --port"
+                 : "cannot listen on 127.0.0.1:" + std::to_string(options_.port);
+  }
   return port;
 }
 

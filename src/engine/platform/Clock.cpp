@@ -10,6 +10,11 @@ std::function<Clock::TimePoint()>& Source() {
   return source;
 }
 
+std::function<double()>& MonotonicSource() {
+  static std::function<double()> source;
+  return source;
+}
+
 }  // namespace
 
 Clock::TimePoint Clock::UtcNow() {
@@ -28,6 +33,20 @@ void Clock::SetSource(std::function<TimePoint()> source) {
 
 void Clock::ResetSource() {
   Source() = nullptr;
+}
+
+double Clock::MonotonicSeconds() {
+  const auto& source = MonotonicSource();
+  if (source) return source();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Clock::SetMonotonicSource(std::function<double()> source) {
+  MonotonicSource() = std::move(source);
+}
+
+void Clock::ResetMonotonicSource() {
+  MonotonicSource() = nullptr;
 }
 
 }  // namespace engine::platform

@@ -1,5 +1,10 @@
 // The wall clock: the current UTC instant (for time stamps sent to servers and stored in saves, never
 // for game timing, which is engine::Time's). Tests pin it with SetSource and put it back with ResetSource.
+//
+// MonotonicSeconds is real elapsed time that never steps back and ignores the game's pace (time scale,
+// a headless run at hundreds of times real time): what time-outs of network calls are measured in,
+// since a server answers in real time whatever the game does. Tests that want those time-outs to pass
+// in simulated time point it at the game clock with SetMonotonicSource.
 #pragma once
 
 #include <chrono>
@@ -18,6 +23,11 @@ class Clock {
 
   static void SetSource(std::function<TimePoint()> source);
   static void ResetSource();
+
+  // Seconds on a monotonic clock from an arbitrary origin.
+  static double MonotonicSeconds();
+  static void SetMonotonicSource(std::function<double()> source);
+  static void ResetMonotonicSource();
 };
 
 }  // namespace engine::platform

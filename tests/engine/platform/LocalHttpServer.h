@@ -19,6 +19,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Clock.h"
 
 namespace testing_support {
 
@@ -32,6 +33,7 @@ class LocalHttpServer {
   };
 
   LocalHttpServer() {
+    server_.set_tcp_nodelay(true);  // answers without the 40 ms stall of a kept-alive connection
     port_ = server_.bind_to_any_port("127.0.0.1");
     // Arrivals count before any handler runs (a hanging one included); the full record is taken once the
     // request is answered, when its body has been read.
@@ -125,6 +127,18 @@ class LocalHttpServer {
   std::mutex hangMutex_;
   std::condition_variable hangSignal_;
   bool released_ = false;
+};
+
+// Network time-outs run on the real clock. While one of these lives they run on the game's unscaled
+// clock instead, so that a test can let 15 seconds of time-out pass in a fraction of a real second.
+class ScopedGameClockTimeouts {
+ public:
+  ScopedGameClockTimeouts() {
+    engine::platform::Clock::SetMonotonicSource([] { return engine::Time::UnscaledTime(); });
+  }
+  ~ScopedGameClockTimeouts() { engine::platform::Clock::ResetMonotonicSource(); }
+  ScopedGameClockTimeouts(const ScopedGameClockTimeouts&) = delete;
+  ScopedGameClockTimeouts& operator=(const ScopedGameClockTimeouts&) = delete;
 };
 
 // Steps frames of 1/60 s until `done` holds or `maxGameSeconds` of game time went by. Each frame also

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Time.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Reachability.h"
 #include "game/kits/base/Precondition.h"
 
@@ -11,8 +11,10 @@ namespace {
 
 using engine::platform::WebRequestResult;
 
+// Real seconds: a server answers in real time, whatever the pace of the game (a headless run at 600
+// times real time would otherwise give up on answered requests within milliseconds).
 double Now() {
-  return engine::Time::TimeSinceStart();
+  return engine::platform::Clock::MonotonicSeconds();
 }
 
 }  // namespace
@@ -106,7 +108,8 @@ engine::Sequence WebRequestRetryWrapper::SendWebRequest() {
 
     const bool retry = ShouldRetryFunction ? ShouldRetryFunction(*this) : DefaultShouldRetry(*this);
     if (retry) {
-      co_await engine::Wait(MinimalWaitTimeBetweenRetries);
+      const double retryAt = Now() + MinimalWaitTimeBetweenRetries;
+      co_await engine::WaitUntil([retryAt] { return Now() >= retryAt; });
       if (explicitStop_) {
         requestStatus_ = RequestErrorStatus::Canceled;
         co_return;

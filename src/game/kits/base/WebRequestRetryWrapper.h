@@ -1,6 +1,8 @@
 // The retry layer every web call of the kits goes through: builds platform requests from a factory, bounds
-// each try and the whole call in game-clock seconds, retries server failures a bounded number of times,
-// and classifies the outcome. Main thread; the wrapper must outlive the SendWebRequest sequence.
+// each try and the whole call in time, retries server failures a bounded number of times,
+// and classifies the outcome. Time-outs and the pause between tries are real (wall-clock) seconds, so
+// they keep their meaning whatever the game's pace. Main thread; the wrapper must outlive the
+// SendWebRequest sequence.
 #pragma once
 
 #include <functional>
@@ -40,6 +42,7 @@ class WebRequestRetryWrapper : public IWebRequestRetryWrapper {
   engine::Sequence SendWebRequest() override;
   void Abort() override;
 
+  // Seconds of engine::platform::Clock::MonotonicSeconds.
   double firstRequestStartTime() const { return firstRequestStartTime_; }
   double requestTryStartTime() const { return requestTryStartTime_; }
   bool explicitStop() const { return explicitStop_; }

@@ -161,6 +161,37 @@ TEST(Collector, AnswersWithInjectedFailuresAndDelays) {
   EXPECT_EQ(lines[0]["status"], 502) << "the second request was sent after the first was answered";
 }
 
+// Started again on the port of a running collector, it says so in one line and exits: it neither
+// shares the port nor takes half of the running one's requests.
+TEST(Collector, RefusesAPortAlreadyInUse) {
+  testing_support::TempDir dir(false);
+  CollectorProcess running(dir.File("first.jsonl"));
+  ASSERT_GT(running.Port(), 0) << running.FirstLine();
+
+  // `timeout` ends a collector that wrongly serves on.
+  const std::string command = std::string("timeout 5 ") + PELLORA_COLLECTOR_PATH + " --port " +
+                              std::to_string(running.Port()) + " --out " + dir.File("second.jsonl") + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string printed;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) printed += buffer;
+  const int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+  EXPECT_NE(printed.find("127.0.0.1:" + std::to_string(running.Port()) + " is already in use"),
+            std::string::npos)
+      << printed;
+
+  // The running one still takes every request.
+  httplib::Client client("127.0.0.1", running.Port());
+  auto result = client.Post("/ping", PingHeaders(), "", "");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(running.Stop(), 0);
+}
+
 TEST(Collector, RefusesBadOptions) {
   testing_support::TempDir dir(false);
   CollectorProcess collector(dir.File("out.jsonl"), {"--fail-rate", "2"});

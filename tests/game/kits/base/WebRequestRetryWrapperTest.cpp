@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/LocalHttpServer.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/WebRequestSystem.h"
@@ -46,6 +49,10 @@ class WebRequestRetryWrapperTest : public ::testing::Test {
     server.server().Post("/flaky", [this](const httplib::Request&, httplib::Response& r) {
       r.status = ++flakyCalls == 1 ? 500 : 200;
     });
+    server.server().Post("/slow", [](const httplib::Request&, httplib::Response& r) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      r.set_content("{}", "application/json");
+    });
     server.server().Post("/hang",
                          [this](const httplib::Request&, httplib::Response&) { server.HangUntilReleased(); });
     server.Start();
@@ -72,6 +79,7 @@ class WebRequestRetryWrapperTest : public ::testing::Test {
     return engine::Time::TimeSinceStart() - start;
   }
 
+  testing_support::ScopedGameClockTimeouts gameClockTimeouts;
   LocalHttpServer server;
   engine::Runtime runtime;
   Host* host = nullptr;
@@ -215,6 +223,55 @@ TEST_F(WebRequestRetryWrapperTest, ABodyThePlatformCannotProcessIsAFailure) {
   SendToEnd(*wrapper);
   EXPECT_NE(wrapper->requestStatus(), RequestErrorStatus::None);
   EXPECT_EQ(NetworkUtils::GetErrorFromFailedRequest(*wrapper).detail, "bad content encoding");
+}
+
+// A headless run steps the game hundreds of times faster than real time; the server still answers in
+// real time. Frames of a third of a second (the longest the runtime takes) with a millisecond of real
+// time each: a game-clock limit of 15 or 30 seconds would be over within 100 ms.
+class WallClockTimeoutsTest : public WebRequestRetryWrapperTest {
+ protected:
+  void SetUp() override {
+    WebRequestRetryWrapperTest::SetUp();
+    engine::platform::Clock::ResetMonotonicSource();  // the real clock, as in the game
+  }
+
+  struct Took {
+    double gameSeconds;
+    double realSeconds;
+  };
+  Took SendAtHighSpeed(WebRequestRetryWrapper& wrapper) {
+    bool ended = false;
+    const double gameStart = engine::Time::TimeSinceStart();
+    const auto realStart = std::chrono::steady_clock::now();
+    host->StartSequence(Send(&wrapper, &ended));
+    for (int frame = 0; frame < 20000 && !ended; ++frame) {
+      runtime.Frame(1.0 / 3.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ended);
+    return {engine::Time::TimeSinceStart() - gameStart,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count()};
+  }
+};
+
+TEST_F(WallClockTimeoutsTest, ASlowAnswerArrivesWhileTheGameRunsFast) {
+  auto wrapper = Wrapper(server.Url("/slow"), WebRequestRetryWrapper::UnimportantRequestTimeout,
+                         WebRequestRetryWrapper::StandardRequestTimeout, 0);
+  const Took took = SendAtHighSpeed(*wrapper);
+  EXPECT_GT(took.gameSeconds, WebRequestRetryWrapper::StandardRequestTimeout)
+      << "the game ran past every limit in game time";
+  EXPECT_EQ(wrapper->requestStatus(), RequestErrorStatus::None);
+  EXPECT_FALSE(wrapper->TimedOut());
+  EXPECT_EQ(server.Count("/slow"), 1u);
+}
+
+TEST_F(WallClockTimeoutsTest, TheSecondBeforeARetryIsARealSecond) {
+  auto wrapper = Wrapper(server.Url("/flaky"), 15, 30, 3);
+  const Took took = SendAtHighSpeed(*wrapper);
+  EXPECT_EQ(wrapper->requestStatus(), RequestErrorStatus::None);
+  EXPECT_EQ(wrapper->currentNumberOfTry(), 2);
+  EXPECT_GE(took.realSeconds, 1.0);
+  EXPECT_GT(took.gameSeconds, WebRequestRetryWrapper::StandardRequestTimeout);
 }
 
 TEST_F(WebRequestRetryWrapperTest, CustomPredicateDecidesRetries) {

@@ -105,6 +105,7 @@ class EventKitFixture : public ::testing::Test {
   }
 
   TempDir dir;
+  ScopedGameClockTimeouts gameClockTimeouts;
   LocalHttpServer server;
   std::atomic<int> evStatus{200};
   std::atomic<bool> hangEvents{false};

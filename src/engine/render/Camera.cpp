@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderRegistry.h"
@@ -26,6 +28,10 @@ float Camera::ScreenAspect() {
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  if (orthographic) {
+    const float h = orthographicSize;
+    return glm::ortho(-h * aspect, h * aspect, -h, h, nearClipPlane, farClipPlane);
+  }
   return CameraState::Projection(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 

@@ -25,6 +25,10 @@ class Camera : public Component {
   // Distances over which the world fades into the background colour; fogEnd <= fogStart turns fog off.
   float fogStart = 60.0f;
   float fogEnd = 220.0f;
+  // An orthographic camera sees a box `orthographicSize` high above and below its axis (the screen
+  // layer's tutorial camera); the default is a perspective view.
+  bool orthographic = false;
+  float orthographicSize = 5.0f;
 
   static Camera* Main(Runtime& runtime);
 

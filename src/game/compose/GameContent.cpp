@@ -14,6 +14,7 @@
 #include "game/player/CameraContent.h"
 #include "game/player/PlayerContent.h"
 #include "game/resources/ResourcesContent.h"
+#include "game/ui/UiContent.h"
 #include "game/unlock/UnlockContent.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfoSo.h"
@@ -30,6 +31,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterCameraContent(registry);
   RegisterResourcesContent(registry);
   RegisterUnlockContent(registry);
+  RegisterUiContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
     f.Field("currencies", &GameInstaller::currencies)

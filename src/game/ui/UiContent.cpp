@@ -1,0 +1,139 @@
+#include "game/ui/UiContent.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/save/CurrencySOImpl.h"
+#include "game/ui/ButtonUI.h"
+#include "game/ui/CurrencyUI.h"
+#include "game/ui/DisplayUI.h"
+#include "game/ui/LevelProgressUI.h"
+#include "game/ui/ProgressBarUI.h"
+#include "game/ui/SafeAreaFitter.h"
+#include "game/ui/SplashImageUI.h"
+#include "game/ui/TutoJoystickUI.h"
+#include "game/ui/TutoSwerveUI.h"
+#include "game/ui/TutoTrailUI.h"
+#include "game/ui/WindowKinds.h"
+
+namespace pellora {
+
+using engine::content::FieldSet;
+
+namespace {
+
+template <class W>
+void DeclareWindow(FieldSet<W>& f) {
+  f.Optional("canvas", &W::canvas).Optional("canvasGroup", &W::canvasGroup);
+}
+
+void RegisterControls(engine::content::TypeRegistry& registry) {
+  registry.RegisterComponent<engine::Button>("Button");
+  registry.RegisterComponent<engine::Toggle>("Toggle");
+  registry.RegisterComponent<engine::LayoutElement>("LayoutElement", [](FieldSet<engine::LayoutElement>& f) {
+    f.Optional("ignoreLayout", &engine::LayoutElement::ignoreLayout)
+        .Optional("preferredWidth", &engine::LayoutElement::preferredWidth)
+        .Optional("preferredHeight", &engine::LayoutElement::preferredHeight);
+  });
+  registry.RegisterComponent<engine::VerticalLayoutGroup>(
+      "VerticalLayoutGroup", [](FieldSet<engine::VerticalLayoutGroup>& f) {
+        f.Optional("spacing", &engine::VerticalLayoutGroup::spacing)
+            .Optional("childControlWidth", &engine::VerticalLayoutGroup::childControlWidth)
+            .Optional("childControlHeight", &engine::VerticalLayoutGroup::childControlHeight)
+            .Optional("childForceExpandWidth", &engine::VerticalLayoutGroup::childForceExpandWidth)
+            .Optional("childForceExpandHeight", &engine::VerticalLayoutGroup::childForceExpandHeight);
+      });
+}
+
+void RegisterWidgets(engine::content::TypeRegistry& registry) {
+  registry.RegisterComponent<ButtonUI>("ButtonUI", [](FieldSet<ButtonUI>& f) {
+    f.Optional("Rect", &ButtonUI::Rect).Optional("button", &ButtonUI::button);
+  });
+  registry.RegisterComponent<DisplayUI>("DisplayUI", [](FieldSet<DisplayUI>& f) {
+    f.Optional("Rect", &DisplayUI::Rect).Optional("label", &DisplayUI::label);
+  });
+  registry.RegisterComponent<CurrencyUI>("CurrencyUI", [](FieldSet<CurrencyUI>& f) {
+    f.Optional("Rect", &CurrencyUI::Rect).Optional("label", &CurrencyUI::label);
+  });
+  registry.RegisterComponent<ProgressBarUI>("ProgressBarUI", [](FieldSet<ProgressBarUI>& f) {
+    f.Optional("Rect", &ProgressBarUI::Rect)
+        .Optional("progressionImage", &ProgressBarUI::progressionImage)
+        .Optional("transparentImageFill", &ProgressBarUI::transparentImageFill)
+        .Optional("transparentImageEmpty", &ProgressBarUI::transparentImageEmpty)
+        .Optional("progressionText", &ProgressBarUI::progressionText);
+  });
+  registry.RegisterComponent<LevelProgressUI>("LevelProgressUI", [](FieldSet<LevelProgressUI>& f) {
+    f.Optional("Rect", &LevelProgressUI::Rect)
+        .Optional("currentLevelText", &LevelProgressUI::currentLevelText)
+        .Optional("nextLevelText", &LevelProgressUI::nextLevelText)
+        .Optional("progressBar", &LevelProgressUI::progressBar);
+  });
+  registry.RegisterComponent<SplashImageUI>("SplashImageUI", [](FieldSet<SplashImageUI>& f) {
+    f.Optional("Rect", &SplashImageUI::Rect)
+        .Optional("SplashImage", &SplashImageUI::SplashImage)
+        .Optional("FullSplashAlpha", &SplashImageUI::FullSplashAlpha)
+        .Optional("EndSplashAlpha", &SplashImageUI::EndSplashAlpha);
+  });
+  registry.RegisterComponent<TutoTrailUI>("TutoTrailUI", [](FieldSet<TutoTrailUI>& f) {
+    f.Optional("trail", &TutoTrailUI::trail).Optional("outline", &TutoTrailUI::outline);
+  });
+  registry.RegisterComponent<TutoJoystickUI>("TutoJoystickUI", [](FieldSet<TutoJoystickUI>& f) {
+    f.Optional("hand", &TutoJoystickUI::hand)
+        .Optional("trail", &TutoJoystickUI::trail)
+        .Optional("radius", &TutoJoystickUI::radius)
+        .Optional("speed", &TutoJoystickUI::speed);
+  });
+  registry.RegisterComponent<TutoSwerveUI>("TutoSwerveUI", [](FieldSet<TutoSwerveUI>& f) {
+    f.Optional("hand", &TutoSwerveUI::hand).Optional("trail", &TutoSwerveUI::trail);
+  });
+  registry.RegisterComponent<SafeAreaFitter>("SafeAreaFitter");
+}
+
+void RegisterWindows(engine::content::TypeRegistry& registry) {
+  registry.RegisterComponent<CurrencyWindow>("CurrencyWindow", [](FieldSet<CurrencyWindow>& f) {
+    DeclareWindow(f);
+    f.Optional("currencyUI", &CurrencyWindow::currencyUI).Optional("currency", &CurrencyWindow::currency);
+  });
+  registry.RegisterComponent<LevelWindow>("LevelWindow", [](FieldSet<LevelWindow>& f) {
+    DeclareWindow(f);
+    f.Optional("levelProgressUI", &LevelWindow::levelProgressUI);
+  });
+  registry.RegisterComponent<WinWindow>("WinWindow", [](FieldSet<WinWindow>& f) {
+    DeclareWindow(f);
+    f.Optional("panel", &WinWindow::panel).Optional("button", &WinWindow::button);
+  });
+  registry.RegisterComponent<LoseWindow>("LoseWindow", [](FieldSet<LoseWindow>& f) {
+    DeclareWindow(f);
+    f.Optional("panel", &LoseWindow::panel).Optional("button", &LoseWindow::button);
+  });
+  registry.RegisterComponent<TutoWindow>("TutoWindow", [](FieldSet<TutoWindow>& f) {
+    DeclareWindow(f);
+    f.Optional("tutoCamera", &TutoWindow::tutoCamera);
+  });
+  registry.RegisterComponent<TransitionScreenWindow>(
+      "TransitionScreenWindow", [](FieldSet<TransitionScreenWindow>& f) {
+        DeclareWindow(f);
+        f.Optional("splashImage", &TransitionScreenWindow::splashImage)
+            .Optional("showSplashTime", &TransitionScreenWindow::showSplashTime)
+            .Optional("fullScreenWaitTime", &TransitionScreenWindow::fullScreenWaitTime)
+            .Optional("hideSplashTime", &TransitionScreenWindow::hideSplashTime);
+      });
+}
+
+}  // namespace
+
+void RegisterUiContent(engine::content::TypeRegistry& registry) {
+  RegisterControls(registry);
+  RegisterWidgets(registry);
+  RegisterWindows(registry);
+}
+
+}  // namespace pellora

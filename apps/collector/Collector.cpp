@@ -101,8 +101,11 @@ Collector::Collector(CollectorOptions options)
                                {"Access-Control-Allow-Headers", kAllowedHeaders},
                                {"Access-Control-Max-Age", "600"}});
   server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    // The page's own files are not the game's requests.
+    if (!options_.serveDir.empty() && (request.method == "GET" || request.method == "HEAD")) return;
     Record(request, response);
   });
+  if (!options_.serveDir.empty()) ServeFiles();
   Routes();
 }
 
@@ -114,7 +117,27 @@ void Collector::Routes() {
   server_.Options(R"(.*)", [](const httplib::Request&, httplib::Response& r) { r.status = 204; });
 }
 
+// The page, its script, its WebAssembly and its packed data. Threads in a page need cross-origin
+// isolation: the opener and embedder policies on the page and its scripts (the game's requests are
+// same-origin, so they need nothing more).
+void Collector::ServeFiles() {
+  server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+  server_.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+  server_.set_file_extension_and_mimetype_mapping("js", "text/javascript");
+  server_.set_file_request_handler([](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Cross-Origin-Opener-Policy", "same-origin");
+    response.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+    response.set_header("Cross-Origin-Resource-Policy", "same-origin");
+    // A rebuilt page is taken at the next reload.
+    response.set_header("Cache-Control", "no-cache");
+  });
+}
+
 int Collector::Bind(std::string* error) {
+  if (!options_.serveDir.empty() && !server_.set_mount_point("/", options_.serveDir)) {
+    if (error != nullptr) *error = "cannot serve " + options_.serveDir + ": not a folder";
+    return -1;
+  }
   if (options_.outPath.empty()) {
     if (error != nullptr) *error = "no output file (--out)";
     return -1;

@@ -24,6 +24,9 @@ struct CollectorOptions {
   int failStatus = 503;
   int delayMs = 0;  // every answer waits this long
   std::optional<std::uint32_t> seed;
+  // Also serves the files of this folder (the web build's page), cross-origin isolated so that its
+  // threads may run; empty: none.
+  std::string serveDir;
 };
 
 class Collector {
@@ -32,7 +35,8 @@ class Collector {
   Collector(const Collector&) = delete;
   Collector& operator=(const Collector&) = delete;
 
-  // Opens the output file (appending) and binds the port; returns the bound port, or -1 with `error`.
+  // Opens the output file (appending), mounts the served folder and binds the port; returns the bound
+  // port, or -1 with `error`.
   int Bind(std::string* error);
   // Serves until Stop; returns false when the server could not run.
   bool Listen();
@@ -43,6 +47,7 @@ class Collector {
 
  private:
   void Routes();
+  void ServeFiles();
   void Handle(const httplib::Request& request, httplib::Response& response, const char* kind);
   std::optional<std::string> Validate(const httplib::Request& request, const char* kind) const;
   bool ShouldFail();

@@ -1,4 +1,4 @@
-// collector --port PORT --out FILE [--fail-rate R] [--fail-status 503] [--delay-ms D] [--seed N]
+// collector --port PORT --out FILE [--fail-rate R] [--fail-status 503] [--delay-ms D] [--seed N] [--serve DIR]
 // Serves on 127.0.0.1 until SIGTERM or SIGINT; the first line on stdout is "listening 127.0.0.1:PORT".
 #include <pthread.h>
 #include <signal.h>
@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: collector --port PORT --out FILE [--fail-rate R] [--fail-status CODE] [--delay-ms D] [--seed N]\n"
+    "                 [--serve DIR]\n"
+    "  --serve DIR also serves the files of DIR (the web build: build/web/apps/web) on the same origin.\n"
     "  --port 0 picks a free port; the first line printed is \"listening 127.0.0.1:PORT\".\n";
 
 template <class T>
@@ -60,6 +62,9 @@ std::string ParseOptions(int argc, char** argv, collector::CollectorOptions& opt
       }
     } else if (flag == "--delay-ms") {
       if (!ParseNumber(value, options.delayMs) || options.delayMs < 0) return "bad --delay-ms " + value;
+    } else if (flag == "--serve") {
+      if (value.empty()) return "--serve needs a folder";
+      options.serveDir = value;
     } else if (flag == "--seed") {
       std::uint32_t seed = 0;
       if (!ParseNumber(value, seed)) return "bad --seed " + value;

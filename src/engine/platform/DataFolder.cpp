@@ -24,6 +24,11 @@ std::string& Resolved() {
   return path;
 }
 
+std::function<void(const std::string&)>& FileWrittenHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 std::string StripTrailingSeparators(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -95,7 +100,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     ::unlink(temp.c_str());
     return fail(why);
   }
+  if (FileWrittenHook()) FileWrittenHook()(path);
   return true;
+}
+
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook) {
+  FileWrittenHook() = std::move(hook);
 }
 
 }  // namespace engine::platform

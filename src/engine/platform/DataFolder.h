@@ -3,6 +3,7 @@
 // ~/.local/share/pellora). The folder is created on first use.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,9 @@ class DataFolder {
 // renamed over the target, so that a crash or a full disk never leaves a truncated file. On failure the
 // previous file is untouched and `error` (when given) says why.
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error = nullptr);
+
+// Called after every file that WriteFileAtomically replaced, with its path (the browser build copies the
+// data folder into the browser's storage after a write). Main thread only; none by default.
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook);
 
 }  // namespace engine::platform

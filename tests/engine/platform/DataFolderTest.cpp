@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "support/TempDir.h"
 
 using engine::platform::DataFolder;
@@ -45,4 +48,18 @@ TEST(WriteFileAtomically, FailureKeepsThePreviousFile) {
   EXPECT_FALSE(WriteFileAtomically(dir.File("a.data"), "new", &error));
   ::chmod(dir.Path().c_str(), 0755);
   EXPECT_EQ(dir.Read("a.data"), "old");
+}
+
+// The browser build copies the data folder into the browser's storage from this hook: it must hear of
+// every replaced file, and only of files that were really written.
+TEST(WriteFileAtomically, TellsTheHookOfWrittenFilesOnly) {
+  testing_support::TempDir dir;
+  std::vector<std::string> written;
+  engine::platform::SetFileWrittenHook([&](const std::string& path) { written.push_back(path); });
+  EXPECT_TRUE(WriteFileAtomically(dir.File("a.data"), "one"));
+  ASSERT_EQ(::mkdir(dir.File("b.data.tmp").c_str(), 0755), 0);  // the temporary name cannot be opened
+  EXPECT_FALSE(WriteFileAtomically(dir.File("b.data"), "two"));
+  engine::platform::SetFileWrittenHook(nullptr);
+  EXPECT_TRUE(WriteFileAtomically(dir.File("c.data"), "three"));
+  EXPECT_EQ(written, std::vector<std::string>{dir.File("a.data")});
 }

@@ -1,0 +1,352 @@
+// Browser tests of the web build: the page served by the development collector (one origin for the game
+// and its analytics), played in Debian's chromium at a phone's viewport with touch, driven by
+// playwright-core with the system browser. The page's test hook, window.pellora.summary(), reads the
+// game's state (tiles, currencies, where the character stands, the frame times).
+//
+// Environment: PELLORA_WEB_SITE (the built page's folder), PELLORA_COLLECTOR (the collector program),
+// PELLORA_WEB_OUT (a folder for the screenshots and the figures), CHROMIUM (the browser, default `chromium`).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const site = process.env.PELLORA_WEB_SITE;
+const collectorProgram = process.env.PELLORA_COLLECTOR;
+const outDir = process.env.PELLORA_WEB_OUT || mkdtempSync(path.join(tmpdir(), 'pellora-web-out-'));
+assert.ok(site && existsSync(path.join(site, 'pellora.wasm')), 'PELLORA_WEB_SITE must hold the built page');
+assert.ok(collectorProgram && existsSync(collectorProgram), 'PELLORA_COLLECTOR must name the collector');
+mkdirSync(outDir, { recursive: true });
+
+const browserPath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+// A phone: 390 x 844 CSS pixels at three device pixels each, touch, mobile layout.
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const loadLimitMs = 30000;
+
+const temp = mkdtempSync(path.join(tmpdir(), 'pellora-web-'));
+let browser;
+const collectors = [];
+
+// Starts a collector serving the page; resolves with its base URL and the file of what it received.
+function startCollector(name, extra = []) {
+  const out = path.join(temp, `${name}.jsonl`);
+  const child = spawn(collectorProgram, ['--port', '0', '--out', out, '--serve', site, ...extra], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  collectors.push(child);
+  return new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = /listening (127\.0\.0\.1:\d+)/.exec(text);
+      if (match) resolve({ base: `http://${match[1]}`, out });
+    });
+    child.on('exit', (code) => reject(new Error(`collector exited with ${code}`)));
+  });
+}
+
+function requestsOf(out) {
+  if (!existsSync(out)) return [];
+  return readFileSync(out, 'utf8').split('\n').filter((line) => line.trim()).map((line) => JSON.parse(line));
+}
+
+// A fresh browser profile (its own IndexedDB) at the phone's size, with every console error and uncaught
+// page error collected.
+async function openPhone(options = {}) {
+  const context = await browser.newContext({ ...phone, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(`uncaught: ${error.message}`));
+  return { context, page, errors };
+}
+
+const summary = (page) => page.evaluate(() => window.pellora && window.pellora.summary());
+
+// Polls the summary until `done(summary)` holds; fails with the last summary after `limitMs`.
+async function waitFor(page, done, limitMs, what) {
+  const start = Date.now();
+  let last = null;
+  while (Date.now() - start < limitMs) {
+    last = await summary(page);
+    if (last && last.failure) assert.fail(`the game failed while waiting for ${what}: ${last.failure}`);
+    if (last && done(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`no ${what} within ${limitMs} ms; last summary: ${JSON.stringify(last)}`);
+}
+
+// Loads the page and waits until the world is laid out; returns the summary and the milliseconds taken.
+async function loadGame(page, url) {
+  const start = Date.now();
+  await page.goto(url);
+  const state = await waitFor(page, (s) => s.launched && s.frames > 2, loadLimitMs, 'play');
+  return { state, ms: Date.now() - start };
+}
+
+function distance(a, b) {
+  return Math.hypot(a[0] - b[0], a[2] - b[2]);
+}
+
+// A finger on the screen through the browser's own touch input: down, moved in steps, held, up.
+async function drag(page, fingers, { steps = 8, holdMs = 1500 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const points = (t) => fingers.filter((f) => (f.startAt ?? 0) <= t).map((f, i) => ({
+    id: f.id ?? i,
+    x: f.from[0] + (f.to[0] - f.from[0]) * Math.min(1, (t - (f.startAt ?? 0)) / steps),
+    y: f.from[1] + (f.to[1] - f.from[1]) * Math.min(1, (t - (f.startAt ?? 0)) / steps),
+  }));
+  const last = Math.max(...fingers.map((f) => (f.startAt ?? 0) + steps));
+  let down = 0;
+  for (let t = 0; t <= last; ++t) {
+    const now = points(t);
+    const type = now.length > down ? 'touchStart' : 'touchMove';
+    down = now.length;
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: now });
+    await page.waitForTimeout(50);
+  }
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// The share of the screenshot's pixels in each colour family, counted in the page from the PNG.
+async function colourShares(page, png) {
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data } = context.getImageData(0, 0, image.width, image.height);
+    let green = 0, blue = 0, total = 0;
+    const colours = new Set();
+    for (let i = 0; i < data.length; i += 4 * 7) {
+      const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+      ++total;
+      if (g > r + 25 && g > b + 25) ++green;
+      if (b > r + 40 && b > g + 10) ++blue;
+      colours.add((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
+    }
+    return { green: green / total, blue: blue / total, colours: colours.size };
+  }, png.toString('base64'));
+}
+
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: browserPath,
+    // WebGL 2 on the CPU: the machines running this have no GPU.
+    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  for (const child of collectors) child.kill('SIGTERM');
+  rmSync(temp, { recursive: true, force: true });
+});
+
+describe('the web build in a phone-sized Chromium', () => {
+  let collector;
+  const figures = {};
+
+  before(async () => {
+    collector = await startCollector('main');
+  });
+
+  after(() => {
+    figures.wasmBytes = statSync(path.join(site, 'pellora.wasm')).size;
+    figures.dataBytes = statSync(path.join(site, 'pellora.data')).size;
+    figures.jsBytes = statSync(path.join(site, 'pellora.js')).size;
+    writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+    console.log(`web figures: ${JSON.stringify(figures)}`);
+  });
+
+  test('the page loads and reaches play, steered by a drag on the canvas, drawn in the tiles\' colours', async () => {
+    const { context, page, errors } = await openPhone();
+    try {
+      const { state, ms } = await loadGame(page, `${collector.base}/`);
+      figures.loadMs = ms;
+      assert.equal(state.world, 0);
+      assert.ok(state.tilesUnlocked > 0, 'tiles are open');
+      assert.equal(state.storage, 'indexeddb');
+      // The canvas follows the page at the capped pixel ratio: 390 x 844 CSS pixels, two device pixels each.
+      assert.deepEqual(state.framebuffer, [780, 1688]);
+
+      const start = state.playerPosition;
+      await drag(page, [{ from: [195, 500], to: [275, 500] }]);
+      const moved = (await summary(page)).playerPosition;
+      assert.ok(distance(start, moved) > 1, `the character walks: from ${start} to ${moved}`);
+
+      const png = await page.screenshot({ path: path.join(outDir, 'phone.png') });
+      const shares = await colourShares(page, png);
+      assert.ok(shares.green > 0.15, `grass covers the screen: ${JSON.stringify(shares)}`);
+      assert.ok(shares.colours > 40, `the world is shaded, not one flat colour: ${JSON.stringify(shares)}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('with several fingers down the first one steers', async () => {
+    const { context, page, errors } = await openPhone();
+    try {
+      await loadGame(page, `${collector.base}/`);
+      // One finger dragged right: the direction the character takes.
+      const p0 = (await summary(page)).playerPosition;
+      await drag(page, [{ from: [195, 600], to: [275, 600] }], { holdMs: 800 });
+      const p1 = (await summary(page)).playerPosition;
+      await page.waitForTimeout(300);
+      // The same drag, then a second finger dragged up elsewhere while the first stays down.
+      const p2 = (await summary(page)).playerPosition;
+      await drag(page, [
+        { id: 1, from: [195, 600], to: [275, 600] },
+        { id: 2, from: [120, 300], to: [120, 180], startAt: 9 },
+      ], { holdMs: 800 });
+      const p3 = (await summary(page)).playerPosition;
+      const a = [p1[0] - p0[0], p1[2] - p0[2]];
+      const b = [p3[0] - p2[0], p3[2] - p2[2]];
+      const cosine = (a[0] * b[0] + a[1] * b[1]) / (Math.hypot(...a) * Math.hypot(...b));
+      assert.ok(Math.hypot(...b) > 1, `the character walks with two fingers down: ${p2} to ${p3}`);
+      assert.ok(cosine > 0.8, `it keeps the first finger's direction: ${a} against ${b}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a reload keeps the opened tiles and currencies, and the analytics reach the collector', async () => {
+    const { context, page, errors } = await openPhone();
+    try {
+      // The bot plays for a while; the test hook opens two more tiles as a paid zone would.
+      await loadGame(page, `${collector.base}/?autoplay&unlock-tiles=2`);
+      await waitFor(page, (s) => s.hits > 3, 30000, 'the bot harvesting');
+      // Leaving the page: the game saves as it quits; the browser's storage takes the files.
+      await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+      const left = await waitFor(page, (s) => s.quit && !s.storageSyncPending, 10000, 'the saves kept');
+      assert.equal(left.storageSyncsFailed, 0);
+      assert.ok(left.tilesUnlocked >= 5, `tiles opened before the reload: ${left.tilesOpen}`);
+      assert.ok(Object.values(left.currencies).some((v) => v > 0), 'resources gathered before the reload');
+
+      const { state: back } = await loadGame(page, `${collector.base}/`);
+      assert.deepEqual([...back.tilesOpen].sort(), [...left.tilesOpen].sort());
+      assert.deepEqual(back.currencies, left.currencies);
+
+      const requests = requestsOf(collector.out);
+      const batches = requests.filter((r) => r.path === '/ev' && r.status === 200);
+      assert.ok(batches.length > 0, `event batches were received: ${requests.map((r) => r.path)}`);
+      const names = batches.flatMap((r) => JSON.parse(r.body).events.map((e) => e.event_type));
+      assert.ok(names.includes('unlock_tile'), `the opened tiles were reported: ${names}`);
+      assert.ok(requests.some((r) => r.path === '/ping' && r.status === 200), 'the session was pinged');
+      assert.ok(batches.every((r) => r.headers.Origin === collector.base), 'the game speaks to its own origin');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('measured: world 0 with the bot playing in the page', async () => {
+    const { context, page, errors } = await openPhone();
+    try {
+      await loadGame(page, `${collector.base}/?autoplay`);
+      await page.waitForTimeout(3000);
+      await page.evaluate(() => window.pellora.resetFrameStats());
+      await page.waitForTimeout(20000);
+      const state = await summary(page);
+      figures.fps = state.frameStats.fps;
+      figures.medianFrameMs = state.frameStats.medianFrameMs;
+      figures.medianWorkMs = state.frameStats.medianWorkMs;
+      figures.drawCalls = state.frameStats.drawCalls;
+      figures.framesMeasured = state.frameStats.measured;
+      figures.framebuffer = state.framebuffer;
+      assert.ok(state.frameStats.measured > 20, `frames were measured: ${JSON.stringify(state.frameStats)}`);
+      assert.ok(state.hits > 0, 'the bot plays');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the web build when the browser lets it down', () => {
+  test('without IndexedDB the game says so and plays on in memory', async () => {
+    const { base } = await startCollector('no-idb');
+    const { context, page, errors } = await openPhone();
+    try {
+      await page.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true }));
+      const { state } = await loadGame(page, `${base}/?autoplay`);
+      assert.equal(state.storage, 'memory');
+      await waitFor(page, (s) => s.simulatedSeconds > state.simulatedSeconds + 3, 15000, 'play going on');
+      assert.equal(errors.length, 1, `one clear message: ${errors}`);
+      assert.match(errors[0], /\[BrowserStorage\] Cannot read the browser's storage .*this visit's progress is not kept/);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a full storage is reported and the saves are retried until they are kept', async () => {
+    const { base } = await startCollector('full');
+    const { context, page, errors } = await openPhone();
+    try {
+      // Every write into IndexedDB fails while the page's flag says the storage is full.
+      await page.addInitScript(() => {
+        window.storageFull = true;
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          if (window.storageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          return put.apply(this, args);
+        };
+      });
+      await loadGame(page, `${base}/?autoplay&unlock-tiles=1`);
+      const failing = await waitFor(page, (s) => s.storageSyncsFailed > 0, 20000, 'a failed copy');
+      assert.equal(failing.storageSyncs, 0);
+      assert.ok(errors.some((e) => /\[BrowserStorage\] Cannot keep the saves .*QuotaExceededError|quota/i.test(e)),
+                `the failure is reported: ${errors}`);
+      await page.evaluate(() => { window.storageFull = false; });
+      const kept = await waitFor(page, (s) => s.storageSyncs > 0, 20000, 'the retried copy');
+      assert.ok(kept.simulatedSeconds > failing.simulatedSeconds, 'the game played on meanwhile');
+      // What was kept is the game's state: a reload finds the opened tile.
+      await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+      const left = await waitFor(page, (s) => s.quit && !s.storageSyncPending, 10000, 'the saves kept');
+      const { state: back } = await loadGame(page, `${base}/`);
+      assert.deepEqual([...back.tilesOpen].sort(), [...left.tilesOpen].sort());
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('analytics that cannot be sent leave the game playing, and a lost WebGL context comes back', async () => {
+    const { base, out } = await startCollector('failing', ['--fail-rate', '1']);
+    const { context, page, errors } = await openPhone();
+    try {
+      await loadGame(page, `${base}/?autoplay&unlock-tiles=1`);
+      await waitFor(page, () => requestsOf(out).some((r) => r.path === '/ev'), 20000, 'an event batch');
+      assert.ok(requestsOf(out).every((r) => r.status === 503), 'the collector refused them');
+
+      const before = await summary(page);
+      await page.evaluate(() => {
+        const gl = document.getElementById('canvas').getContext('webgl2');
+        window.loseContext = gl.getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      await page.waitForTimeout(500);
+      await page.evaluate(() => window.loseContext.restoreContext());
+      const later = await waitFor(page, (s) => s.frames > before.frames + 30, 20000, 'frames after the restore');
+      assert.ok(later.simulatedSeconds > before.simulatedSeconds);
+      const shares = await colourShares(page, await page.screenshot({ path: path.join(outDir, 'restored.png') }));
+      assert.ok(shares.green > 0.15, `the world is drawn again: ${JSON.stringify(shares)}`);
+      // The refused batches (the browser's own line for each) and the lost context; nothing else.
+      const unexpected = errors.filter((e) => !/status of 503|WebGL context away/.test(e));
+      assert.deepEqual(unexpected, []);
+    } finally {
+      await context.close();
+    }
+  });
+});

@@ -49,10 +49,20 @@ Stopped RunAndSignal(const std::vector<std::string>& args, const std::string& da
   ::close(pipeFds[1]);
   const std::string saved = dataDir + "/protoTimeManager_data.data";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(saved) && std::chrono::steady_clock::now() < deadline) {
+  // The time manager's file is first written as the game starts; a periodic save (every 5 s of play)
+  // shows the game is playing, however slowly a loaded machine runs it.
+  auto playedSaved = [&saved] {
+    std::ifstream in(saved);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json times = Json::parse(text.str(), nullptr, false);
+    return times.is_object() && times.contains("total_app_time") && times["total_app_time"].is_number() &&
+           times["total_app_time"].get<double>() >= 5.0;
+  };
+  while (!playedSaved() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // A little play beyond the first save, so that the quit has something to write.
+  // A little play beyond that save, so that the quit has something to write.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(pid, signal);
   Stopped result;

@@ -10,6 +10,7 @@
 #include "game/resources/PoolManager.h"
 #include "game/app/SaveManager.h"
 #include "game/fx/FxContent.h"
+#include "game/facilities/FacilitiesContent.h"
 #include "game/fx/RenderContent.h"
 #include "game/player/CameraContent.h"
 #include "game/player/PlayerContent.h"
@@ -32,6 +33,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterResourcesContent(registry);
   RegisterUnlockContent(registry);
   RegisterUiContent(registry);
+  RegisterFacilitiesContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
     f.Field("currencies", &GameInstaller::currencies)

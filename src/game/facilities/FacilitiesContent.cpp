@@ -98,20 +98,6 @@ bool ReadValue(const Json& j, MagicLootBagItem& out, ReadContext& ctx) {
 }
 
 void RegisterFacilitiesContent(engine::content::TypeRegistry& registry) {
-  // The interface pieces the facilities' buttons are made of.
-  registry.RegisterComponent<engine::Button>("Button", [](FieldSet<engine::Button>& f) {
-    f.Custom("interactable", false, [](const Json& j, engine::Button& b, ReadContext& ctx) {
-      bool interactable = true;
-      if (!engine::content::ReadValue(j, interactable, ctx)) return false;
-      b.SetInteractable(interactable);
-      return true;
-    });
-  });
-  registry.RegisterComponent<engine::LayoutElement>("LayoutElement", [](FieldSet<engine::LayoutElement>& f) {
-    f.Optional("ignoreLayout", &engine::LayoutElement::ignoreLayout)
-        .Optional("preferredWidth", &engine::LayoutElement::preferredWidth)
-        .Optional("preferredHeight", &engine::LayoutElement::preferredHeight);
-  });
   registry.RegisterComponent<RewardedButtonUI>("RewardedButtonUI", [](FieldSet<RewardedButtonUI>& f) {
     f.Optional("labelAmount", &RewardedButtonUI::labelAmount)
         .Optional("fxAnimShow", &RewardedButtonUI::fxAnimShow)

@@ -27,6 +27,7 @@
 #include "game/resources/ResourcesContent.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/ui/UiContent.h"
 #include "game/unlock/UnlockContent.h"
 #include "game/world/IHapticManager.h"
 #include "game/world/MappingManager.h"
@@ -190,6 +191,7 @@ class FacilitiesFixture {
     pellora::RegisterPlayerContent(registry);
     pellora::RegisterResourcesContent(registry);
     pellora::RegisterUnlockContent(registry);
+    pellora::RegisterUiContent(registry);
     pellora::RegisterFacilitiesContent(registry);
     registry.RegisterComponent<ManualFlight>("ManualFlight");
     const std::string tiles =

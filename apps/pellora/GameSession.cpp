@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRegistry.h"
 #include "game/player/ToolSO.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/ui/CurrencyIcons.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/AutoRotation.h"
 #include "game/compose/GameContent.h"
@@ -220,6 +221,7 @@ void GameSession::RegisterSprites() {
     }
     if (!tool->handlebar.sprite.empty()) sprites.Register(tool->handlebar.sprite, {0.42f, 0.47f, 0.55f, 1.0f}, "H");
   }
+  CurrencyIcons::Register(sprites, content_->AssetsOfType<CurrencySOImpl>());
   sprites.Register("Bubble", {1, 1, 1, 1}, "");
   sprites.Register("JoystickBase", {1, 1, 1, 1}, "");
   sprites.Register("JoystickKnob", {1, 1, 1, 1}, "");

@@ -27,6 +27,9 @@ struct RendererSettings {
   // Text outline, in ems, and its colour.
   float textOutline = 0.09f;
   glm::vec4 textOutlineColor{0.1f, 0.1f, 0.14f, 0.75f};
+  // World-space canvases (labels and bubbles over the world) are drawn over the scene, never hidden
+  // behind a tree or a hill; off, they are depth-tested like the meshes.
+  bool worldCanvasesOnTop = true;
   // Draw automatically at the end of every runtime frame.
   bool drawOnEndOfFrame = true;
 };

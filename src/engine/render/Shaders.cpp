@@ -231,12 +231,15 @@ in vec2 vUv;
 in vec4 vColor;
 flat in int vMode;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 uniform float uOutlineWidth;
 uniform vec4 uOutlineColor;
 out vec4 fragColor;
 void main() {
   if (vMode == 0) {
     fragColor = vColor;
+  } else if (vMode == 4) {
+    fragColor = texture(uPictures, vUv) * vColor;
   } else if (vMode == 2) {
     float r = length(vUv * 2.0 - 1.0);
     float w = max(fwidth(r), 1e-4);

@@ -14,11 +14,11 @@ void UiBatch::AddQuad(const glm::mat4& toWorld, glm::vec2 min, glm::vec2 max, gl
 }
 
 void UiBatch::AddUnitTriangles(const glm::mat4& toWorld, const Rect& rect, const std::vector<glm::vec2>& unit,
-                               const glm::vec4& color, UiQuadMode mode) {
+                               const glm::vec4& color, UiQuadMode mode, glm::vec2 uvMin, glm::vec2 uvMax) {
   const float m = static_cast<float>(mode);
   for (const glm::vec2& u : unit) {
     glm::vec2 p = rect.min() + u * rect.size();
-    vertices_.push_back({glm::vec3(toWorld * glm::vec4(p, 0, 1)), u, color, m});
+    vertices_.push_back({glm::vec3(toWorld * glm::vec4(p, 0, 1)), uvMin + u * (uvMax - uvMin), color, m});
   }
 }
 

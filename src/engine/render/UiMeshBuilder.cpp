@@ -69,6 +69,10 @@ void UiMeshBuilder::AddImage(const Image& image, UiBatch& out) {
   }
   const SpriteStyle* found = Style(image.sprite);
   const SpriteStyle& style = found != nullptr ? *found : kUnknownSprite;
+  if (style.picture) {
+    out.AddUnitTriangles(toWorld, rect, scratch_, color, UiQuadMode::Picture, style.uvMin, style.uvMax);
+    return;
+  }
   out.AddUnitTriangles(toWorld, rect, scratch_, style.color * color, UiQuadMode::Disc);
   if (!scratch_.empty()) AddInitial(toWorld, rect.min(), rect.max(), style, color.a, out);
 }
@@ -94,6 +98,10 @@ void UiMeshBuilder::AddText(const Text& text, UiBatch& out) {
     }
     const SpriteStyle* found = Style(runs[static_cast<std::size_t>(q.run)].text);
     const SpriteStyle& style = found != nullptr ? *found : kUnknownSprite;
+    if (style.picture) {
+      out.AddQuad(toWorld, q.min, q.max, style.uvMin, style.uvMax, {1, 1, 1, q.color.a}, UiQuadMode::Picture);
+      continue;
+    }
     glm::vec4 disc = style.color;
     disc.a *= q.color.a;
     out.AddQuad(toWorld, q.min, q.max, {0, 0}, {1, 1}, disc, UiQuadMode::Disc);

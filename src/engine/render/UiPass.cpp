@@ -26,12 +26,14 @@ UiPass::~UiPass() {
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
   if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
   if (atlasTexture_ != 0) glDeleteTextures(1, &atlasTexture_);
+  if (picturesTexture_ != 0) glDeleteTextures(1, &picturesTexture_);
 }
 
 bool UiPass::Init(Runtime& runtime) {
   if (!program_.Build("interface", shaders::kUiVertex, shaders::kUiFragment)) return false;
   matrix_ = program_.Uniform("uMatrix");
   atlas_ = program_.Uniform("uAtlas");
+  pictures_ = program_.Uniform("uPictures");
   outlineWidth_ = program_.Uniform("uOutlineWidth");
   outlineColor_ = program_.Uniform("uOutlineColor");
   glGenVertexArrays(1, &vao_);
@@ -53,6 +55,14 @@ bool UiPass::Init(Runtime& runtime) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenTextures(1, &picturesTexture_);
+  glBindTexture(GL_TEXTURE_2D, picturesTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const std::uint8_t none[4] = {0, 0, 0, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
   const bool hasFont = font_.LoadDefault();
   builder_ = std::make_unique<UiMeshBuilder>(hasFont ? &font_ : nullptr, &runtime.System<SpriteRegistry>());
   return true;
@@ -86,6 +96,19 @@ int UiPass::Draw(Runtime& runtime, const Camera* camera, const glm::mat4& viewPr
                  font_.pixels().data());
     atlasRevision_ = font_.revision();
   }
+  auto& sprites = runtime.System<SpriteRegistry>();
+  if (sprites.hasPictures()) {
+    const PixelImage& pictures = sprites.atlas();
+    if (sprites.atlasRevision() != picturesRevision_) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, picturesTexture_);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pictures.width, pictures.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pictures.rgba.data());
+      glGenerateMipmap(GL_TEXTURE_2D);
+      picturesRevision_ = sprites.atlasRevision();
+    }
+  }
   upload_.assign(world_.vertices().begin(), world_.vertices().end());
   upload_.insert(upload_.end(), screen_.vertices().begin(), screen_.vertices().end());
   gl::Upload(vbo_, capacity_, upload_.data(), upload_.size() * sizeof(UiVertex));
@@ -94,6 +117,10 @@ int UiPass::Draw(Runtime& runtime, const Camera* camera, const glm::mat4& viewPr
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glUniform1i(atlas_, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, picturesTexture_);
+  glUniform1i(pictures_, 1);
+  glActiveTexture(GL_TEXTURE0);
   glUniform1f(outlineWidth_, settings.textOutline * font_.distancePerEm());
   glUniform4fv(outlineColor_, 1, glm::value_ptr(settings.textOutlineColor));
   glBindVertexArray(vao_);
@@ -102,7 +129,11 @@ int UiPass::Draw(Runtime& runtime, const Camera* camera, const glm::mat4& viewPr
   glDepthMask(GL_FALSE);
   int draws = 0;
   if (!world_.empty()) {
-    glEnable(GL_DEPTH_TEST);
+    if (settings.worldCanvasesOnTop) {
+      glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
+    }
     glUniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(world_.vertices().size()));
     ++draws;

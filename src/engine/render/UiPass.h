@@ -1,7 +1,7 @@
 // The renderer's pass for the interface: builds the frame's canvases into two vertex lists (world-space
 // canvases back to front, then screen-space ones in their drawing order) and draws each in one call with
-// the glyph atlas, world canvases depth-tested in the 3D view, screen canvases over everything. Owns the
-// interface font. Needs a current GL context.
+// the glyph atlas and the sprite pictures, world canvases over the 3D view (depth-tested when the settings
+// say so), screen canvases over everything. Owns the interface font. Needs a current GL context.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +38,9 @@ class UiPass {
 
  private:
   GlProgram program_;
-  int matrix_ = -1, atlas_ = -1, outlineWidth_ = -1, outlineColor_ = -1;
-  unsigned vao_ = 0, vbo_ = 0, atlasTexture_ = 0;
+  int matrix_ = -1, atlas_ = -1, pictures_ = -1, outlineWidth_ = -1, outlineColor_ = -1;
+  unsigned vao_ = 0, vbo_ = 0, atlasTexture_ = 0, picturesTexture_ = 0;
+  std::uint64_t picturesRevision_ = 0;
   std::size_t capacity_ = 0;
   std::uint64_t atlasRevision_ = ~std::uint64_t{0};
   FontAtlas font_;

@@ -20,6 +20,7 @@ class CurrencySOImpl : public engine::DataAsset, public ICurrency {
   const engine::ObjectTemplate* pickupTemplate = nullptr;  // the pickup visual, taken from the pool
   std::string multipleResourceIcon;                        // sprite name of the "many resources" icon
   glm::vec4 color{0.6f, 0.6f, 0.6f, 1.0f};                 // its icon's colour, where icons are drawn
+  std::string icon;  // the picture its icon shows ("log", "coin" ...); none: a disc with its initial
 
 
   // Keeps the store (none detaches the currency: it then lives in memory only) and reads the saved

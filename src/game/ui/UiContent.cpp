@@ -15,6 +15,7 @@
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CurrencyUI.h"
 #include "game/ui/DisplayUI.h"
+#include "game/ui/InventoryView.h"
 #include "game/ui/LevelProgressUI.h"
 #include "game/ui/ProgressBarUI.h"
 #include "game/ui/SafeAreaFitter.h"
@@ -128,12 +129,23 @@ void RegisterWindows(engine::content::TypeRegistry& registry) {
       });
 }
 
+void RegisterViews(engine::content::TypeRegistry& registry) {
+  registry.RegisterComponent<InventoryView>("InventoryView", [](FieldSet<InventoryView>& f) {
+    DeclareView(f);
+    f.Field("inventoryLabel", &InventoryView::inventoryLabel)
+        .Optional("background", &InventoryView::background)
+        .Optional("lineHeight", &InventoryView::lineHeight)
+        .Optional("padding", &InventoryView::padding);
+  });
+}
+
 }  // namespace
 
 void RegisterUiContent(engine::content::TypeRegistry& registry) {
   RegisterControls(registry);
   RegisterWidgets(registry);
   RegisterWindows(registry);
+  RegisterViews(registry);
 }
 
 }  // namespace pellora

@@ -180,7 +180,8 @@ void RegisterWorldContent(engine::content::TypeRegistry& registry) {
     f.Field("currencyName", &CurrencySOImpl::currencyName)
         .Optional("pickupTemplate", &CurrencySOImpl::pickupTemplate)
         .Optional("multipleResourceIcon", &CurrencySOImpl::multipleResourceIcon)
-        .Optional("color", &CurrencySOImpl::color);
+        .Optional("color", &CurrencySOImpl::color)
+        .Optional("icon", &CurrencySOImpl::icon);
   });
   registry.RegisterAsset<BiomeInfoSo>(
       "BiomeInfoSo", [](FieldSet<BiomeInfoSo>& f) { f.Optional("BiomeDatas", &BiomeInfoSo::BiomeDatas); });

@@ -176,6 +176,31 @@ TEST_F(UiMeshBuilderTest, SpritesAreDiscsWithTheirInitial) {
   EXPECT_EQ(log.Count(LogType::Warning, "'Mystery'"), 1u) << "said once, not every frame";
 }
 
+TEST_F(UiMeshBuilderTest, PicturedSpritesSampleTheirCellOfTheAtlas) {
+  sprites.RegisterPicture("Wood", [] {
+    PixelImage picture;
+    picture.width = picture.height = 4;
+    picture.rgba.assign(64, 255);
+    return picture;
+  });
+  const SpriteStyle* style = sprites.Find("Wood");
+  ASSERT_TRUE(style != nullptr && style->picture);
+  Image* icon = ImageAt("icon", {0, 0}, {40, 40});
+  icon->sprite = "Wood";
+  RectTransform* label =
+      Element("label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+  label->gameObject().AddComponent<Text>()->SetText("12<sprite name=Wood>");
+  Build();
+  EXPECT_EQ(Count(UiQuadMode::Picture), 12u) << "the image and the inline sprite";
+  EXPECT_EQ(Count(UiQuadMode::Disc), 0u);
+  EXPECT_EQ(Count(UiQuadMode::TextNoOutline), 0u) << "a picture has no initial over it";
+  for (const UiVertex& v : batch.vertices()) {
+    if (std::lround(v.mode) != static_cast<long>(UiQuadMode::Picture)) continue;
+    EXPECT_GE(v.uv.x, style->uvMin.x - 1e-6f);
+    EXPECT_LE(v.uv.x, style->uvMax.x + 1e-6f);
+  }
+}
+
 TEST_F(UiMeshBuilderTest, FadingALabelFadesItsColouredWordsAndSprites) {
   RectTransform* label =
       Element("label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});

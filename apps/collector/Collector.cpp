@@ -11,8 +11,6 @@
 #include <ctime>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace collector {
 namespace {
 
@@ -76,6 +74,14 @@ bool PortInUse(int port) {
   ::close(probe);
   return inUse;
 }
+
+// What the handler of an accepted batch learnt, for the line the logger writes next on the same thread.
+struct BatchCount {
+  const httplib::Request* request = nullptr;
+  std::size_t events = 0;
+  std::vector<std::string> duplicateIds;
+};
+thread_local BatchCount lastBatch;
 
 std::string ErrorBody(const std::string& reason) {
   return nlohmann::json{{"error", reason}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -142,6 +148,7 @@ int Collector::Bind(std::string* error) {
     if (error != nullptr) *error = "no output file (--out)";
     return -1;
   }
+  LoadSeenIds();
   out_.open(options_.outPath, std::ios::app | std::ios::binary);
   if (!out_) {
     if (error != nullptr) *error = "cannot open " + options_.outPath + " for appending";
@@ -184,8 +191,43 @@ void Collector::Handle(const httplib::Request& request, httplib::Response& respo
     response.set_content(ErrorBody("injected failure"), "application/json");
     return;
   }
+  if (std::string(kind) == "event") {
+    CountAccepted(request, nlohmann::json::parse(request.body, nullptr, false)["events"]);
+  }
   response.status = 200;
   response.set_content(R"({"status":"ok"})", "application/json");
+}
+
+void Collector::CountAccepted(const httplib::Request& request, const nlohmann::json& events) {
+  BatchCount count;
+  count.request = &request;
+  count.events = events.size();
+  {
+    std::lock_guard<std::mutex> lock(seenMutex_);
+    for (const nlohmann::json& event : events) {
+      if (!event.is_object()) continue;
+      auto id = event.find("event_id");
+      if (id == event.end() || !id->is_string()) continue;  // from a sender without ids
+      if (!seenEventIds_.insert(id->get<std::string>()).second) count.duplicateIds.push_back(*id);
+    }
+  }
+  eventsAccepted_ += count.events;
+  duplicates_ += count.duplicateIds.size();
+  lastBatch = std::move(count);
+}
+
+void Collector::LoadSeenIds() {
+  std::ifstream in(options_.outPath, std::ios::binary);
+  for (std::string text; std::getline(in, text);) {
+    nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object() || line.value("path", "") != "/ev" || line.value("status", 0) != 200) continue;
+    nlohmann::json body = nlohmann::json::parse(line.value("body", ""), nullptr, false);
+    if (!body.is_object() || !body.contains("events") || !body["events"].is_array()) continue;
+    for (const nlohmann::json& event : body["events"]) {
+      if (event.is_object() && event.contains("event_id") && event["event_id"].is_string())
+        seenEventIds_.insert(event["event_id"].get<std::string>());
+    }
+  }
 }
 
 std::optional<std::string> Collector::Validate(const httplib::Request& request, const char* kind) const {
@@ -236,6 +278,12 @@ void Collector::Record(const httplib::Request& request, const httplib::Response&
   line["headers"] = std::move(headers);
   line["body"] = request.body;
   line["status"] = response.status;
+  if (lastBatch.request == &request) {
+    line["events"] = lastBatch.events;
+    line["duplicates"] = lastBatch.duplicateIds.size();
+    if (!lastBatch.duplicateIds.empty()) line["duplicateIds"] = lastBatch.duplicateIds;
+    lastBatch = {};
+  }
   const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   std::lock_guard<std::mutex> lock(outMutex_);
   out_ << text << '\n';

@@ -2,6 +2,11 @@
 // batches ("/ev"), session pings ("/ping") and ad tracking records, checks the headers each kind must
 // carry, and appends every request it sees, with the status it answered, to a JSON-lines file. It can be
 // told to fail a share of the requests and to answer late, so that the game meets a misbehaving peer.
+//
+// Repeats: every event the game sends carries an "event_id" that stays the same when it is sent again.
+// The line of an accepted batch says how many events it held ("events") and how many of them the
+// collector had accepted before ("duplicates", with their ids in "duplicateIds"); the ids accepted by
+// earlier runs are read back from the output file at start, so the count spans restarts.
 #pragma once
 
 #include <atomic>
@@ -12,8 +17,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_set>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 namespace collector {
 
@@ -45,6 +52,10 @@ class Collector {
   bool IsRunning() const { return server_.is_running(); }
   bool StopRequested() const { return stopping_.load(); }
 
+  // Events of the batches accepted since start, and how many of them were accepted before.
+  std::uint64_t EventsAccepted() const { return eventsAccepted_.load(); }
+  std::uint64_t Duplicates() const { return duplicates_.load(); }
+
  private:
   void Routes();
   void ServeFiles();
@@ -53,6 +64,9 @@ class Collector {
   bool ShouldFail();
   void WaitBeforeAnswering();
   void Record(const httplib::Request& request, const httplib::Response& response);
+  // Counts the events of an accepted batch against the ids seen so far.
+  void CountAccepted(const httplib::Request& request, const nlohmann::json& events);
+  void LoadSeenIds();
 
   CollectorOptions options_;
   httplib::Server server_;
@@ -63,6 +77,10 @@ class Collector {
   std::mutex stopMutex_;
   std::condition_variable stopSignal_;
   std::atomic<bool> stopping_{false};
+  std::mutex seenMutex_;
+  std::unordered_set<std::string> seenEventIds_;
+  std::atomic<std::uint64_t> eventsAccepted_{0};
+  std::atomic<std::uint64_t> duplicates_{0};
 };
 
 }  // namespace collector

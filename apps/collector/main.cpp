@@ -126,5 +126,7 @@ int main(int argc, char** argv) {
     std::cerr << "collector: the server stopped with an error\n";
     return 1;
   }
+  std::cerr << "collector: " << server.EventsAccepted() << " events accepted, " << server.Duplicates()
+            << " of them sent before\n";
   return 0;
 }

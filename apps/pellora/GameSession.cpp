@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include "AnalyticsDelivery.h"
+
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,6 +20,7 @@
 #include "game/kits/events/MarketDistributionBehaviour.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/EDirectionHexa.h"
+#include "game/kits/events/EventSender.h"
 #include "game/kits/events/IEventSender.h"
 #include "game/player/Player.h"
 #include "game/player/ToolHolder.h"
@@ -233,7 +236,12 @@ int GameSession::ToolLevel() const {
   return toolHolder != nullptr ? toolHolder->Level() : -1;
 }
 
+EventSender* GameSession::eventSender() const {
+  return dynamic_cast<EventSender*>(projectContainer_.TryResolve<IEventSender>());
+}
+
 void GameSession::Quit() {
+  if (EventSender* sender = eventSender()) DeliverWaitingAnalytics(*sender, runtime_);
   runtime_.Quit();
   engine::platform::Preferences::Save();
   recorder_->Flush();

@@ -20,6 +20,7 @@
 
 namespace pellora {
 class CurrencyManager;
+class EventSender;
 class MapManager;
 }  // namespace pellora
 
@@ -38,7 +39,8 @@ class GameSession {
   int StartFailureCode() const { return refusedArgument_ ? 2 : 1; }
   // One frame of `seconds`. False, with `error`, when the game scene could not be composed.
   bool Frame(double seconds, std::string& error);
-  // OnApplicationQuit everywhere (the saves on quit), then the preferences are written.
+  // What analytics still wait are sent and given a moment to be answered; then OnApplicationQuit
+  // everywhere (the saves on quit), then the preferences are written.
   void Quit();
 
   engine::Runtime& runtime() { return runtime_; }
@@ -56,6 +58,8 @@ class GameSession {
   const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
   // The current tool level, or -1 before the player exists.
   int ToolLevel() const;
+  // The analytics sender, once the application's composition root has bound it.
+  EventSender* eventSender() const;
 
   // Called once, in the frame the world is first laid out, after the launch options were applied.
   std::function<void()> onLaunched;

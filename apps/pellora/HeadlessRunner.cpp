@@ -21,6 +21,7 @@
 #include "game/save/CurrencyObjective.h"
 #include "game/unlock/UnlockZone.h"
 #include "game/world/MapManager.h"
+#include "game/kits/events/EventSender.h"
 
 namespace pellora::app {
 
@@ -149,6 +150,11 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["hits"] = session.recorder().hits();
     summary["toolLevel"] = toolLevel;
     summary["playerPosition"] = playerPosition;
+    // Analytics events made this run, and those left in the offline file for a later run.
+    if (const EventSender* sender = session.eventSender()) {
+      summary["analyticsEvents"] = sender->EventsCreated();
+      summary["analyticsEventsWaiting"] = sender->PersistedEventCount();
+    }
     if (const AutoPlayer* bot = session.autoPlayer()) {
       summary["stuckSeconds"] = std::round(bot->StuckSeconds() * 100.0) / 100.0;
     }

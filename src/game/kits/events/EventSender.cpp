@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/AttributionSdk.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/RandomUuid.h"
 #include "engine/platform/Reachability.h"
 #include "game/kits/base/Precondition.h"
 #include "game/kits/events/AdvertisingIdUtils.h"
@@ -149,10 +150,15 @@ void EventSender::Send(Event::Builder builder) {
               host_->runtime().System<engine::platform::AttributionSdk>().GetAttributionId());
   builder.Put("os_version", deviceManager_->GetDeviceVersion());
   builder.Put(kLocalEventIndex, sessionEventIndex_++);
+  // Travels with the event when it is sent again, so that the collector can tell a repeat.
+  builder.Put(EventIdField, engine::platform::RandomUuidV4());
   for (const auto& interceptor : interceptors_) interceptor->Intercept(builder);
   Event event = builder.Build();
   if (online) {
     pendingEvents_.push_back(std::move(event));
+    // On disk before SendEvent returns, online too: a game killed before the collector answers finds
+    // the event again at its next start.
+    WriteOfflineFile();
     ScheduleSendJob();
   } else {
     PersistEvent(std::move(event));
@@ -166,17 +172,16 @@ void EventSender::PersistEvent(Event event) {
 }
 
 void EventSender::WriteOfflineFile() {
-  if (fileEventsInFlight_.empty()) {
-    if (persistedEvents_.empty()) {
-      eventStorage_->ClearSavedEvents();
-    } else {
-      eventStorage_->SaveEvents(persistedEvents_);
-    }
+  // Every event the collector has not taken yet: those of unanswered batches (oldest first), the stored
+  // ones, then the ones waiting in memory; at most MaxEvents, the newest kept.
+  std::vector<Event> all;
+  for (const auto& [id, events] : batchesInFlight_) all.insert(all.end(), events.begin(), events.end());
+  all.insert(all.end(), persistedEvents_.begin(), persistedEvents_.end());
+  all.insert(all.end(), pendingEvents_.begin(), pendingEvents_.end());
+  if (all.empty()) {
+    eventStorage_->ClearSavedEvents();
     return;
   }
-  std::vector<Event> all;
-  for (const auto& [id, events] : fileEventsInFlight_) all.insert(all.end(), events.begin(), events.end());
-  all.insert(all.end(), persistedEvents_.begin(), persistedEvents_.end());
   if (all.size() > EventStorage::MaxEvents) {
     all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() - EventStorage::MaxEvents));
   }
@@ -219,12 +224,11 @@ void EventSender::SendBatch() {
     for (Event& event : persistedEvents_) MarkResent(event);
     batch = std::move(persistedEvents_);
     persistedEvents_.clear();
-    // The file keeps them until the collector has answered.
-    fileEventsInFlight_.emplace(batchId, batch);
   }
   std::move(pendingEvents_.begin(), pendingEvents_.end(), std::back_inserter(batch));
   pendingEvents_.clear();
   if (batch.empty()) return;
+  // The file keeps the batch's events until the collector has answered (they are in it already).
 
   Event::EventList list;
   list.events = batch;
@@ -242,9 +246,8 @@ void EventSender::OnBatchAnswered(std::uint64_t batchId, const QueryResult& resu
   if (it == batchesInFlight_.end()) return;  // saved on quit already
   std::vector<Event> batch = std::move(it->second);
   batchesInFlight_.erase(it);
-  const bool carriedFileEvents = fileEventsInFlight_.erase(batchId) > 0;
   if (result.IsSuccess) {
-    if (carriedFileEvents) WriteOfflineFile();  // the delivered events leave the file
+    WriteOfflineFile();  // the delivered events leave the file
     if (outageReported_) engine::Log::Info("[EventSender] Sending works again");
     outageReported_ = false;
     return;
@@ -259,6 +262,12 @@ void EventSender::OnBatchAnswered(std::uint64_t batchId, const QueryResult& resu
   PersistResentEvents(std::move(batch), {});
 }
 
+void EventSender::SendWaitingEvents() {
+  if (!initialized_) return;
+  sendJob_.Stop();
+  if (engine::platform::Reachability::IsInternetReachable()) SendBatch();
+}
+
 void EventSender::PersistWaitingEvents() {
   if (!initialized_) return;
   sendJob_.Stop();
@@ -267,7 +276,6 @@ void EventSender::PersistWaitingEvents() {
   for (auto& [id, batch] : batchesInFlight_)
     std::move(batch.begin(), batch.end(), std::back_inserter(unanswered));
   batchesInFlight_.clear();
-  fileEventsInFlight_.clear();
   std::vector<Event> pending = std::move(pendingEvents_);
   pendingEvents_.clear();
   PersistResentEvents(std::move(unanswered), std::move(pending));

@@ -1,9 +1,11 @@
-// The event kit's sender. Each event is enriched with install, clock, network and device context, passed
-// to the interceptors and queued; a 1.5-second debounce gathers queued events into one batch that is
-// POSTed to the collector as {"events":[...]}. While the device is offline events wait in the offline
+// The event kit's sender. Each event is enriched with install, clock, network and device context (and
+// an "event_id" that stays with it when it is sent again, so that the collector can count repeats),
+// passed to the interceptors and queued; a 1.5-second debounce gathers queued events into one batch that
+// is POSTed to the collector as {"events":[...]}. While the device is offline events wait in the offline
 // file (EventStorage, 300 at most, oldest dropped first) and travel first in the next batch, marked
-// "local_event_index" -1. A batch whose POST fails goes back to the offline file, and events still in
-// memory when the application quits are saved there, so that nothing is lost short of the cap.
+// "local_event_index" -1. The file also holds every event sent online until the collector has accepted
+// it, so a game killed at any moment loses none; a batch whose POST fails goes back to the stored
+// events, and events still in memory when the application quits are saved as such.
 // One per run, created with a host component (runs the timed work) and the device manager.
 #pragma once
 
@@ -35,6 +37,8 @@ class EventSender : public IEventSender {
   static constexpr const char* InitializedTwiceMessage = "Initialize can't be called twice";
   static constexpr double SendDelay = 1.5;  // seconds of quiet before a batch leaves
   static constexpr const char* VendorId = "android-vendor-id";
+  // A random version-4 UUID per event, put after "local_event_index".
+  static constexpr const char* EventIdField = "event_id";
 
   // Neither may be null; both must outlive the sender.
   EventSender(engine::Component* host, DeviceManager* deviceManager);
@@ -53,10 +57,15 @@ class EventSender : public IEventSender {
   void SendEvent(Event::Builder eventBuilder) override;
   void AddInterceptor(std::shared_ptr<EventInterceptor> interceptor) override;
 
+  // Sends what waits (the stored events and those in memory) at once, without the debounce, when the
+  // device is online: for the moment before the application quits.
+  void SendWaitingEvents();
   // Saves the events waiting in memory and those of unanswered batches to the offline file, as re-sent
   // events. Runs when the application quits.
   void PersistWaitingEvents();
 
+  // Events enriched since launch (the next "local_event_index").
+  std::int32_t EventsCreated() const { return sessionEventIndex_; }
   std::size_t PendingEventCount() const { return pendingEvents_.size(); }
   std::size_t PersistedEventCount() const { return persistedEvents_.size(); }
   std::size_t BatchesInFlight() const { return batchesInFlight_.size(); }
@@ -66,7 +75,8 @@ class EventSender : public IEventSender {
   void CheckInitialized() const;
   void Send(Event::Builder builder);
   void PersistEvent(Event event);
-  // Writes the file: the stored events still in flight, then the ones waiting (at most MaxEvents).
+  // Writes the file: the events of unanswered batches, the stored ones, then those waiting in memory (at
+  // most MaxEvents); removes it when there is none.
   void WriteOfflineFile();
   // Saves `older` before and `newer` after the events of the offline file, all as re-sent events, trims
   // the list to the cap from its oldest end and rewrites the file.
@@ -94,10 +104,8 @@ class EventSender : public IEventSender {
   std::unique_ptr<EventStorage> eventStorage_;
   std::vector<Event> persistedEvents_;  // mirror of the offline file
   std::vector<Event> pendingEvents_;    // waiting for the next batch
+  // Unanswered batches; their events stay in the file until the collector has them.
   std::map<std::uint64_t, std::vector<Event>> batchesInFlight_;
-  // Events of the offline file that ride in an unanswered batch: they stay in the file until the
-  // collector has them, so that a game killed mid-request loses none of them.
-  std::map<std::uint64_t, std::vector<Event>> fileEventsInFlight_;
   std::uint64_t nextBatchId_ = 0;
   engine::SequenceHandle sendJob_;
   std::vector<std::shared_ptr<EventInterceptor>> interceptors_;

@@ -192,6 +192,65 @@ TEST(Collector, RefusesAPortAlreadyInUse) {
   EXPECT_EQ(running.Stop(), 0);
 }
 
+// Events carry an id that stays the same when they are sent again: the line of each accepted batch
+// counts the events it held that were accepted before, in this run or an earlier one on the same file.
+// Refused batches and events without an id count for nothing.
+TEST(Collector, CountsEventsAcceptedBefore) {
+  testing_support::TempDir dir(false);
+  const std::string out = dir.File("requests.jsonl");
+  auto batch = [](std::vector<const char*> ids) {
+    nlohmann::json events = nlohmann::json::array();
+    for (const char* id : ids) {
+      nlohmann::json event = {{"event_type", "e"}, {"value", "{}"}};
+      if (id[0] != '\0') event["event_id"] = id;
+      events.push_back(event);
+    }
+    return nlohmann::json{{"events", events}}.dump();
+  };
+  {
+    CollectorProcess collector(out);
+    ASSERT_GT(collector.Port(), 0) << collector.FirstLine();
+    httplib::Client client("127.0.0.1", collector.Port());
+    for (const auto& ids : std::vector<std::vector<const char*>>{{"a", "b"}, {"a", "b"}, {"b", "c", ""}}) {
+      auto result = client.Post("/ev", EventHeaders(), batch(ids), "application/json");
+      ASSERT_TRUE(result);
+      ASSERT_EQ(result->status, 200);
+    }
+    EXPECT_EQ(collector.Stop(), 0);
+  }
+  {
+    CollectorProcess failing(out, {"--fail-rate", "1"});
+    ASSERT_GT(failing.Port(), 0);
+    httplib::Client client("127.0.0.1", failing.Port());
+    auto refused = client.Post("/ev", EventHeaders(), batch({"d"}), "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(failing.Stop(), 0);
+  }
+  CollectorProcess restarted(out);
+  ASSERT_GT(restarted.Port(), 0);
+  httplib::Client client("127.0.0.1", restarted.Port());
+  ASSERT_TRUE(client.Post("/ev", EventHeaders(), batch({"d", "c"}), "application/json"));
+  EXPECT_EQ(restarted.Stop(), 0);
+
+  const std::vector<nlohmann::json> lines = ReadLines(out);
+  ASSERT_EQ(lines.size(), 5u);
+  struct Expected {
+    int events;
+    std::vector<std::string> duplicates;
+  };
+  const std::vector<Expected> expected = {{2, {}}, {2, {"a", "b"}}, {3, {"b"}}, {-1, {}}, {2, {"c"}}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (expected[i].events < 0) {
+      EXPECT_FALSE(lines[i].contains("duplicates")) << "a refused batch: " << lines[i].dump();
+      continue;
+    }
+    EXPECT_EQ(lines[i]["events"], expected[i].events) << i;
+    EXPECT_EQ(lines[i]["duplicates"], expected[i].duplicates.size()) << i;
+    EXPECT_EQ(lines[i].value("duplicateIds", std::vector<std::string>{}), expected[i].duplicates) << i;
+  }
+}
+
 TEST(Collector, RefusesBadOptions) {
   testing_support::TempDir dir(false);
   CollectorProcess collector(dir.File("out.jsonl"), {"--fail-rate", "2"});

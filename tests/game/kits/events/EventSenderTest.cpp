@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -17,6 +19,17 @@ using nlohmann::json;
 namespace {
 
 class EventSenderTest : public testing_support::EventKitFixture {};
+
+bool IsUuid(const json& value) {
+  static const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  return value.is_string() && std::regex_match(value.get<std::string>(), uuid);
+}
+
+std::vector<std::string> IdsOf(const json& events) {
+  std::vector<std::string> ids;
+  for (const json& e : events) ids.push_back(e.value("event_id", ""));
+  return ids;
+}
 
 std::vector<std::string> TypesOf(const json& events) {
   std::vector<std::string> types;
@@ -60,14 +73,15 @@ TEST_F(EventSenderTest, EnrichesEveryEventInOrder) {
   const std::string body = server.Requests().back().body;
   const char* order[] = {
       "\"event_type\"", "\"value\"",     "\"mine\"",          "\"installation_id\"", "\"local_ts_millis\"",
-      "\"online\"",     "\"vendor_id\"", "\"apps_flyer_id\"", "\"os_version\"",      "\"local_event_index\""};
+      "\"online\"",     "\"vendor_id\"", "\"apps_flyer_id\"", "\"os_version\"",      "\"local_event_index\"",
+      "\"event_id\""};
   std::size_t at = 0;
   for (const char* key : order) {
     std::size_t found = body.find(key, at);
     ASSERT_NE(found, std::string::npos) << key << " missing or out of order in " << body;
     at = found;
   }
-  EXPECT_EQ(keys.size(), 10u);
+  EXPECT_EQ(keys.size(), 11u);
   EXPECT_EQ(event["local_ts_millis"], 1'700'000'123'250LL);
   EXPECT_EQ(event["online"], true);
   EXPECT_EQ(event["vendor_id"], "android-vendor-id");
@@ -75,6 +89,7 @@ TEST_F(EventSenderTest, EnrichesEveryEventInOrder) {
   EXPECT_EQ(event["installation_id"], dir.Read("installation_id.dat"));
   EXPECT_EQ(event["apps_flyer_id"], runtime.System<engine::platform::AttributionSdk>().GetAttributionId());
   EXPECT_FALSE(std::string(event["apps_flyer_id"]).empty());
+  EXPECT_TRUE(IsUuid(event["event_id"])) << event.dump();
 }
 
 TEST_F(EventSenderTest, PostCarriesTheIdentityHeadersAndKey) {
@@ -216,8 +231,8 @@ TEST_F(EventSenderTest, TimedOutBatchComesBackBeforeLaterOfflineEventsWithinTheC
   auto sender = StartSender();
   sender->SendEvent("online", "x");
   ASSERT_TRUE(RunUntil([&] { return server.Count("/ev") == 1; }));  // arrived, never answered
-  // A game killed now would find every stored event again at its next start.
-  EXPECT_EQ(OfflineEvents().size(), 299u);
+  // A game killed now would find every stored event again at its next start, the one in flight too.
+  EXPECT_EQ(OfflineEvents().size(), 300u);
 
   // Offline while the collector does not answer.
   Reachability::SetOverride(false);
@@ -241,12 +256,15 @@ TEST_F(EventSenderTest, NetworkLostDuringTheWaitKeepsEventsInMemoryUntilTheNextS
   runtime.Advance(2);
   EXPECT_EQ(BatchCount(), 0u);
   EXPECT_EQ(sender->PendingEventCount(), 1u);
-  EXPECT_FALSE(dir.Exists("event-storage-path-5.dat"));
+  // It waits in memory for the next batch; the file holds it only in case the game dies meanwhile.
+  ASSERT_EQ(OfflineEvents().size(), 1u);
+  EXPECT_EQ(OfflineEvents()[0]["local_event_index"], 0);
 
   Reachability::SetOverride(true);
   sender->SendEvent("late", "2");
-  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 1 && sender->BatchesInFlight() == 0; }));
   EXPECT_EQ(TypesOf(Batches()[0]), (std::vector<std::string>{"early", "late"}));
+  EXPECT_FALSE(dir.Exists("event-storage-path-5.dat"));
 }
 
 TEST_F(EventSenderTest, QuitSavesTheEventsStillInMemory) {
@@ -398,4 +416,57 @@ TEST_F(EventSenderTest, MissingAttributionKeyStartsWithoutAttribution) {
                                   server.Url("/ev"), kAppKey, "1"),
                std::invalid_argument);
   EXPECT_FALSE(unnamed.IsInitialized());
+}
+
+// Online events are on disk from SendEvent until the collector has taken them: a game that dies (no quit)
+// with a batch unanswered finds its events at the next start, with the same ids, and sends them again.
+TEST_F(EventSenderTest, AnEventStaysOnDiskUntilTheCollectorHasIt) {
+  hangEvents = true;
+  std::vector<std::string> ids;
+  {
+    auto sender = StartSender();
+    sender->SendEvent("a", "1");
+    ASSERT_EQ(OfflineEvents().size(), 1u) << "written before SendEvent returns";
+    sender->SendEvent("b", "2");
+    ASSERT_TRUE(RunUntil([&] { return server.Count("/ev") == 1; }));  // arrived, never answered
+    ids = IdsOf(OfflineEvents());
+    ASSERT_EQ(TypesOf(OfflineEvents()), (std::vector<std::string>{"a", "b"}));
+  }  // dies here: no quit
+  server.ReleaseHangingHandlers();
+  hangEvents = false;
+  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 1; }));  // the lost answer
+
+  auto next = StartSender();
+  EXPECT_EQ(next->PersistedEventCount(), 2u);
+  next->SendEvent("c", "3");
+  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 2 && next->BatchesInFlight() == 0; }));
+  const json resent = Batches()[1];
+  EXPECT_EQ(TypesOf(resent), (std::vector<std::string>{"a", "b", "c"}));
+  const std::vector<std::string> resentIds = IdsOf(resent);
+  EXPECT_EQ(std::vector<std::string>(resentIds.begin(), resentIds.begin() + 2), ids);
+  EXPECT_EQ(IdsOf(Batches()[0]), ids) << "the collector can tell the repeat";
+  EXPECT_FALSE(dir.Exists("event-storage-path-5.dat"));
+}
+
+// Each event has its own id, and it does not change however often the event is sent again.
+TEST_F(EventSenderTest, EveryEventKeepsItsOwnIdWhenSentAgain) {
+  evStatus = 503;
+  auto sender = StartSender();
+  for (int i = 0; i < 3; ++i) sender->SendEvent("e", std::to_string(i));
+  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 1 && sender->BatchesInFlight() == 0; }));
+  sender->SendEvent("e", "3");
+  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 2 && sender->BatchesInFlight() == 0; }));
+  evStatus = 200;
+  sender->SendEvent("e", "4");
+  ASSERT_TRUE(RunUntil([&] { return BatchCount() == 3 && sender->BatchesInFlight() == 0; }));
+
+  const std::vector<json> batches = Batches();
+  const std::vector<std::string> first = IdsOf(batches[0]);
+  const std::vector<std::string> last = IdsOf(batches[2]);
+  ASSERT_EQ(last.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(last.begin(), last.begin() + 3), first);
+  EXPECT_EQ(IdsOf(batches[1]), std::vector<std::string>(last.begin(), last.begin() + 4));
+  EXPECT_EQ(std::set<std::string>(last.begin(), last.end()).size(), 5u);
+  for (const json& e : batches[2]) EXPECT_TRUE(IsUuid(e["event_id"])) << e.dump();
+  EXPECT_FALSE(dir.Exists("event-storage-path-5.dat"));
 }

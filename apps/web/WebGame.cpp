@@ -1,13 +1,19 @@
 #include "WebGame.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/DataFolder.h"
@@ -43,6 +49,40 @@ double Median(std::vector<float> values) {
 double Round(double value, double unit) {
   return std::round(value / unit) * unit;
 }
+
+}  // namespace
+
+struct WebGame::ThreadCheck {
+  std::string state = "not run";
+  std::atomic<bool> ranOnWorker{false};
+  bool finishedOnMain = false;
+  std::uint64_t framesAtLaunch = 0;
+  std::uint64_t framesWhileRunning = 0;
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+
+namespace {
+
+class ThreadCheckHost : public engine::Component {};
+
+// Works for a while on its worker (a page would freeze if this blocked it), then reports on the main
+// thread.
+class CheckJob : public IThreadedJob {
+ public:
+  explicit CheckJob(std::shared_ptr<WebGame::ThreadCheck> check) : check_(std::move(check)) {}
+  void Execute() override {
+    check_->ranOnWorker = std::this_thread::get_id() != check_->mainThread;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+  void Finished() override {
+    check_->finishedOnMain = std::this_thread::get_id() == check_->mainThread;
+    check_->framesWhileRunning = static_cast<std::uint64_t>(engine::Time::FrameCount()) - check_->framesAtLaunch;
+    check_->state = "done";
+  }
+
+ private:
+  std::shared_ptr<WebGame::ThreadCheck> check_;
+};
 
 }  // namespace
 
@@ -190,6 +230,24 @@ void WebGame::OnPageHide() {
   BrowserStorage::RequestSync();
 }
 
+void WebGame::CheckThreads() {
+  if (!session_ || quit_) return;
+  if (!executor_) {
+    engine::GameObject* host = session_->runtime().CreateScene("WebThreadCheck").CreateGameObject("ThreadCheck");
+    executor_ = std::make_unique<ThreadedJobExecutor>(host->AddComponent<ThreadCheckHost>());
+  }
+  threadCheck_ = std::make_shared<ThreadCheck>();
+  threadCheck_->framesAtLaunch = static_cast<std::uint64_t>(engine::Time::FrameCount());
+  try {
+    executor_->LaunchJob(std::make_shared<CheckJob>(threadCheck_), true);
+    threadCheck_->state = "running";
+  } catch (const std::exception& e) {
+    threadCheck_->state = std::string("cannot start a thread: ") + e.what();
+    engine::Log::Error("[WebGame] The page cannot start a thread (" + std::string(e.what()) +
+                       "); serve it cross-origin isolated (collector --serve)");
+  }
+}
+
 std::string WebGame::SummaryJson() const {
   nlohmann::ordered_json summary;
   summary["failure"] = failure_;
@@ -219,6 +277,7 @@ std::string WebGame::SummaryJson() const {
   summary["storageSyncPending"] = BrowserStorage::syncPending();
   const glm::ivec2 framebuffer = window_ ? window_->framebufferSize() : glm::ivec2(0);
   summary["framebuffer"] = {framebuffer.x, framebuffer.y};
+  summary["heapBytes"] = emscripten_get_heap_size();
 
   nlohmann::ordered_json frames;
   frames["measured"] = intervals_.size();
@@ -236,17 +295,17 @@ std::string WebGame::SummaryJson() const {
   if (session_ && session_->mapManager() != nullptr && session_->currencyManager() != nullptr) {
     const MapManager& mapManager = *session_->mapManager();
     summary["world"] = mapManager.GetCurrentWorldID();
-    int total = 0, unlocked = 0;
+    int tiles = 0, unlocked = 0;
     nlohmann::ordered_json open = nlohmann::ordered_json::array();
     if (const Map* map = mapManager.CurrentMap()) {
       for (const Tile* tile : map->RegisteredTiles()) {
-        ++total;
+        ++tiles;
         if (!tile->IsUnlocked()) continue;
         ++unlocked;
         open.push_back(tile->gameObject().name());
       }
     }
-    summary["tilesTotal"] = total;
+    summary["tilesTotal"] = tiles;
     summary["tilesUnlocked"] = unlocked;
     summary["tilesOpen"] = open;
     nlohmann::ordered_json currencies = nlohmann::ordered_json::object();
@@ -265,6 +324,12 @@ std::string WebGame::SummaryJson() const {
     }
   }
   summary["playerPosition"] = playerPosition;
+  if (threadCheck_) {
+    summary["threadCheck"] = {{"state", threadCheck_->state},
+                              {"ranOnWorker", threadCheck_->ranOnWorker.load()},
+                              {"finishedOnMain", threadCheck_->finishedOnMain},
+                              {"framesWhileRunning", threadCheck_->framesWhileRunning}};
+  }
   return summary.dump();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "game/kits/base/ThreadedJobExecutor.h"
 #include "Options.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -33,6 +34,11 @@ class WebGame {
   // The state of the game as JSON for the page and its tests: the summary of the headless runner's
   // kind (world, tiles, currencies, where the character stands) and the frame times of the page.
   std::string SummaryJson() const;
+  // Runs one job of the kits' threaded executor, as the game's threaded work runs: its work on a web
+  // worker (a thread of the page), its end on the main thread; the summary's "threadCheck" tells how it
+  // went. A page served without cross-origin isolation has no threads, and says so.
+  void CheckThreads();
+  struct ThreadCheck;
   // Why the game does not run, or empty.
   const std::string& failure() const { return failure_; }
   // Forgets the frame times measured so far (a measurement starts after the loading).
@@ -60,6 +66,9 @@ class WebGame {
   // The frames measured: time between frames and the work of each, in seconds.
   std::vector<float> intervals_;
   std::vector<float> work_;
+  // The thread check: its host object lives in a scene of its own, beside the game's.
+  std::shared_ptr<ThreadCheck> threadCheck_;
+  std::unique_ptr<ThreadedJobExecutor> executor_;
 };
 
 }  // namespace pellora::web

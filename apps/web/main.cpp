@@ -68,6 +68,10 @@ EMSCRIPTEN_KEEPALIVE void pellora_web_reset_frame_stats() {
   if (g_game != nullptr) g_game->ResetFrameStats();
 }
 
+EMSCRIPTEN_KEEPALIVE void pellora_web_check_threads() {
+  if (g_game != nullptr) g_game->CheckThreads();
+}
+
 EMSCRIPTEN_KEEPALIVE void pellora_web_hidden() {
   if (g_game != nullptr) g_game->OnHidden();
 }

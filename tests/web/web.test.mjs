@@ -10,6 +10,7 @@ import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -163,6 +164,7 @@ describe('the web build in a phone-sized Chromium', () => {
 
   after(() => {
     figures.wasmBytes = statSync(path.join(site, 'pellora.wasm')).size;
+    figures.wasmGzipBytes = gzipSync(readFileSync(path.join(site, 'pellora.wasm'))).length;
     figures.dataBytes = statSync(path.join(site, 'pellora.data')).size;
     figures.jsBytes = statSync(path.join(site, 'pellora.js')).size;
     writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
@@ -252,27 +254,52 @@ describe('the web build in a phone-sized Chromium', () => {
     }
   });
 
-  test('measured: world 0 with the bot playing in the page', async () => {
+  test('the kits\' threaded jobs run on a worker of the page without stopping its frames', async () => {
     const { context, page, errors } = await openPhone();
     try {
       await loadGame(page, `${collector.base}/?autoplay`);
-      await page.waitForTimeout(3000);
-      await page.evaluate(() => window.pellora.resetFrameStats());
-      await page.waitForTimeout(20000);
-      const state = await summary(page);
-      figures.fps = state.frameStats.fps;
-      figures.medianFrameMs = state.frameStats.medianFrameMs;
-      figures.medianWorkMs = state.frameStats.medianWorkMs;
-      figures.drawCalls = state.frameStats.drawCalls;
-      figures.framesMeasured = state.frameStats.measured;
-      figures.framebuffer = state.framebuffer;
-      assert.ok(state.frameStats.measured > 20, `frames were measured: ${JSON.stringify(state.frameStats)}`);
-      assert.ok(state.hits > 0, 'the bot plays');
+      assert.ok(await page.evaluate(() => window.crossOriginIsolated), 'the collector serves the page isolated');
+      await page.evaluate(() => window.pellora.checkThreads());
+      const { threadCheck } = await waitFor(page, (s) => s.threadCheck && s.threadCheck.state !== 'running', 20000,
+                                            'the threaded job');
+      assert.equal(threadCheck.state, 'done');
+      assert.ok(threadCheck.ranOnWorker, 'the work ran off the main thread');
+      assert.ok(threadCheck.finishedOnMain, 'its end was handed back to the main thread');
+      assert.ok(threadCheck.framesWhileRunning >= 2, `the page kept playing meanwhile: ${JSON.stringify(threadCheck)}`);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
     }
   });
+
+  // The figures: at the phone's pixel ratio (three, drawn at the cap of two) and at one pixel per CSS
+  // pixel. This browser draws WebGL on the CPU, so the frame rate follows the number of pixels.
+  for (const [label, scale] of [['phone', 3], ['oneToOne', 1]]) {
+    test(`measured: world 0 with the bot playing in the page (${label})`, async () => {
+      const { context, page, errors } = await openPhone({ deviceScaleFactor: scale });
+      try {
+        await loadGame(page, `${collector.base}/?autoplay`);
+        await page.waitForTimeout(3000);
+        await page.evaluate(() => window.pellora.resetFrameStats());
+        await page.waitForTimeout(15000);
+        const state = await summary(page);
+        figures[label] = {
+          framebuffer: state.framebuffer,
+          heapBytes: state.heapBytes,
+          fps: state.frameStats.fps,
+          medianFrameMs: state.frameStats.medianFrameMs,
+          medianWorkMs: state.frameStats.medianWorkMs,
+          drawCalls: state.frameStats.drawCalls,
+          framesMeasured: state.frameStats.measured,
+        };
+        assert.ok(state.frameStats.measured > 20, `frames were measured: ${JSON.stringify(state.frameStats)}`);
+        assert.ok(state.hits > 0, 'the bot plays');
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
 
 describe('the web build when the browser lets it down', () => {

@@ -37,7 +37,7 @@ Storage& Get() {
 // through the two exported functions below; the reason of a failure waits in Module.pelloraStorageError.
 EM_JS(void, pellora_storage_mount, (const char* folder), {
   var path = UTF8ToString(folder);
-  Module['pelloraStorageError'] = '';
+  Module['pelloraStorageError'] = "";
   try {
     if (typeof indexedDB === 'undefined' || indexedDB === null) throw new Error('this browser has no IndexedDB');
     try { FS.mkdirTree(path); } catch (e) {}
@@ -48,7 +48,7 @@ EM_JS(void, pellora_storage_mount, (const char* folder), {
     return;
   }
   FS.syncfs(true, function(err) {
-    Module['pelloraStorageError'] = err ? String((err && err.message) || err) : '';
+    Module['pelloraStorageError'] = err ? String((err && err.message) || err) : "";
     _pellora_storage_loaded(err ? 0 : 1);
   });
 });
@@ -56,7 +56,7 @@ EM_JS(void, pellora_storage_mount, (const char* folder), {
 EM_JS(void, pellora_storage_sync, (), {
   try {
     FS.syncfs(false, function(err) {
-      Module['pelloraStorageError'] = err ? String((err && err.message) || err) : '';
+      Module['pelloraStorageError'] = err ? String((err && err.message) || err) : "";
       _pellora_storage_synced(err ? 0 : 1);
     });
   } catch (e) {

@@ -4,6 +4,7 @@
 
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
@@ -206,6 +207,10 @@ void GameSession::WatchAnalyticsOnceReady() {
   if (sender == nullptr || !sender->IsInitialized()) return;
   recorder_->WatchAnalytics(*sender);
   analyticsWatched_ = true;
+  if (const EventSender* events = eventSender()) {
+    engine::Log::Info("[Analytics] Events go to " + events->EventUrl() + "; while that cannot be reached they wait in " +
+                      events->OfflineFilePath());
+  }
 }
 
 // The icons the interface draws by name: each currency (plain and curved) in its colour with its

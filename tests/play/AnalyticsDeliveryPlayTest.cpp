@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -246,4 +247,27 @@ TEST(AnalyticsDelivery, AGameKilledMidRunLosesNoEventAndRepeatsOnlyUnansweredOne
   EXPECT_EQ(all.countedDuplicates, static_cast<int>(answerLost.size()));
   for (const auto& [id, times] : all.timesById) EXPECT_LE(times, 2) << id;
   EXPECT_FALSE(data.Exists(kOfflineFile));
+}
+
+// At start the game says, in one line, where its analytics go and where they wait meanwhile.
+TEST(AnalyticsDelivery, TheGameSaysWhereAnalyticsGoAndWait) {
+  testing_support::TempDir data(false);
+  const std::string url = Url(ClosedPort());
+  // The log goes to the error stream.
+  const std::string command = std::string(PELLORA_BINARY) + " --headless --seconds 1 --data-dir " + data.Path() +
+                              " --collector " + url + " 2>&1 >/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string printed;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) printed += buffer;
+  ASSERT_EQ(::pclose(pipe), 0) << printed;
+  std::vector<std::string> lines;
+  std::istringstream out(printed);
+  for (std::string line; std::getline(out, line);) {
+    if (line.find("[Analytics]") != std::string::npos) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 1u) << printed;
+  EXPECT_NE(lines[0].find(url + "/ev"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(data.File(kOfflineFile)), std::string::npos) << lines[0];
 }

@@ -64,6 +64,9 @@ class EventSender : public IEventSender {
   // events. Runs when the application quits.
   void PersistWaitingEvents();
 
+  const std::string& EventUrl() const { return eventUrl_; }
+  // The offline file (empty before Initialize).
+  std::string OfflineFilePath() const { return eventStorage_ ? eventStorage_->Path() : std::string(); }
   // Events enriched since launch (the next "local_event_index").
   std::int32_t EventsCreated() const { return sessionEventIndex_; }
   std::size_t PendingEventCount() const { return pendingEvents_.size(); }

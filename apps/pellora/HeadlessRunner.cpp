@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DamagedFiles.h"
 #include "engine/platform/DataFolder.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
@@ -155,6 +156,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
       summary["analyticsEvents"] = sender->EventsCreated();
       summary["analyticsEventsWaiting"] = sender->PersistedEventCount();
     }
+    // Save files that could not be read whole, by the path of the copy kept beside them.
+    summary["damagedFiles"] = engine::platform::DamagedFiles::KeptThisRun();
     if (const AutoPlayer* bot = session.autoPlayer()) {
       summary["stuckSeconds"] = std::round(bot->StuckSeconds() * 100.0) / 100.0;
     }
@@ -166,6 +169,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
         << " tiles open, " << session.recorder().zonesCompleted() << " zones completed, "
         << session.recorder().hits() << " hits\n"
         << "Data folder " << engine::platform::DataFolder::PersistentDataPath() << " (run " << runs << ")\n";
+    for (const std::string& copy : engine::platform::DamagedFiles::KeptThisRun())
+      out << "A damaged save file was kept as " << copy << "\n";
   }
   if (const int signal = QuitSignal(); signal != 0) {
     std::cerr << "pellora: stopped by " << QuitSignalName(signal) << " after " << simulated

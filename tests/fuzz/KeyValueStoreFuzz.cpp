@@ -5,7 +5,9 @@
 // back through every typed operation, one value is changed and the store flushed, and a second store
 // opened on the written file must hold exactly the same values, in the same order, without logging
 // anything. A crash, a sanitizer report, an unexpected exception or a broken round trip is a finding.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,12 +83,21 @@ void ExerciseReads(const KeyValueJsonStore& store, const std::string& key) {
   if (value.has_value() != store.Contains(key)) Finding("Contains and GetValue disagree");
   std::size_t kind = value.has_value() ? value->index() : std::variant_npos;
 
-  // Exactly the read of the stored kind succeeds.
+  // Exactly the read of the stored kind succeeds, when the value fits the type read (an int32, a float).
+  bool fits = value.has_value();
+  if (kind == 1) {
+    const std::int64_t n = std::get<std::int64_t>(*value);
+    fits = n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
+  } else if (kind == 2) {
+    const double d = std::get<double>(*value);
+    fits = !std::isfinite(d) || std::fabs(d) < 0x1.ffffffp127;
+  }
   bool stringFails = ThrowsStoreError([&] { (void)store.GetString(key); });
   bool boolFails = ThrowsStoreError([&] { (void)store.GetBool(key); });
   bool intFails = ThrowsStoreError([&] { (void)store.GetInt(key); });
   bool floatFails = ThrowsStoreError([&] { (void)store.GetFloat(key); });
-  if (stringFails != (kind != 3) || boolFails != (kind != 0) || intFails != (kind != 1) || floatFails != (kind != 2)) {
+  if (stringFails != (kind != 3) || boolFails != (kind != 0) || intFails != (kind != 1 || !fits) ||
+      floatFails != (kind != 2 || !fits)) {
     Finding("typed reads disagree with the stored kind");
   }
 
@@ -99,7 +110,7 @@ void ExerciseReads(const KeyValueJsonStore& store, const std::string& key) {
   (void)store.GetIntOrDefault(key, [&] { return ++getterCalls, 8; });
   (void)store.GetFloatOrDefault(key, 0.5f);
   (void)store.GetFloatOrDefault(key, [&] { return ++getterCalls, 1.5f; });
-  if (getterCalls != (value.has_value() ? 3 : 4)) Finding("a getter was called when not needed, or not called");
+  if (getterCalls != (fits ? 3 : 4)) Finding("a getter was called when not needed, or not called");
 
   if (value.has_value()) {
     (void)pellora::StoreValueText(*value);

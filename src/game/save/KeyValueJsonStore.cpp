@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DamagedFiles.h"
 #include "engine/platform/DataFolder.h"
 #include "game/save/StoreErrors.h"
 
@@ -42,15 +43,16 @@ bool IsJsonBlank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-// The 64-bit float narrowed to float as IEEE rounding does it, without relying on the conversion of
-// out-of-range values (which C++ leaves undefined): beyond the rounding boundary of FLT_MAX it is
-// infinite.
-float NarrowToFloat(double value) {
+// Whether the 64-bit float has a float of its own: finite values that round to a finite float (beyond
+// the rounding boundary of FLT_MAX a float would be infinite, which no save means), and the non-finite
+// values, which stay what they are. Values too small for a float round towards zero as floats do.
+bool FitsFloat(double value) {
   constexpr double kBoundary = 0x1.ffffffp127;  // (2 - 2^-24) * 2^127: halfway from FLT_MAX to 2^128
-  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  if (value >= kBoundary) return std::numeric_limits<float>::infinity();
-  if (value <= -kBoundary) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
+  return !std::isfinite(value) || std::fabs(value) < kBoundary;
+}
+
+bool FitsInt32(std::int64_t value) {
+  return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
 }  // namespace
@@ -155,12 +157,6 @@ std::optional<StoreValue> KeyValueJsonStore::GetValue(const std::string& key) co
 }
 
 template <typename T>
-const T* KeyValueJsonStore::GetIfKind(const std::string& key) const {
-  const StoreValue* value = Find(key);
-  return value == nullptr ? nullptr : std::get_if<T>(value);
-}
-
-template <typename T>
 const T& KeyValueJsonStore::GetRequired(const std::string& key) const {
   const StoreValue* value = Find(key);
   if (value == nullptr) {
@@ -171,6 +167,57 @@ const T& KeyValueJsonStore::GetRequired(const std::string& key) const {
                                          filename_, key, StoreValueText(*value), StoreValueKindName(*value)));
 }
 
+namespace {
+
+template <typename T>
+constexpr const char* ReadTypeName() {
+  if constexpr (std::is_same_v<T, bool>) return "Boolean";
+  if constexpr (std::is_same_v<T, std::int64_t>) return "Int32";
+  if constexpr (std::is_same_v<T, double>) return "Single";
+  return "String";
+}
+
+}  // namespace
+
+template <typename T>
+const T* KeyValueJsonStore::GetFitting(const std::string& key) const {
+  const StoreValue* value = Find(key);
+  if (value == nullptr) return nullptr;
+  const T* typed = std::get_if<T>(value);
+  bool fits = typed != nullptr;
+  if constexpr (std::is_same_v<T, std::int64_t>) fits = fits && FitsInt32(*typed);
+  if constexpr (std::is_same_v<T, double>) fits = fits && FitsFloat(*typed);
+  if (fits) return typed;
+  // The game wrote every key with its own kind: another kind, or a number beyond the type, is damage.
+  const std::string kept = KeepDamagedFile();
+  engine::Log::Error(fmt::format(
+      "[KeyValueJsonStore] Refused the value of key '{0}' in file at path={1}: {2} '{3}' is not a {4}; the "
+      "default is used{5}.",
+      key, path_, StoreValueKindName(*value), StoreValueText(*value), ReadTypeName<T>(),
+      kept.empty() ? std::string() : ", and the file is kept as " + kept));
+  return nullptr;
+}
+
+void KeyValueJsonStore::ThrowOutOfRange(const std::string& key, const char* type) const {
+  const StoreValue* value = Find(key);
+  throw InvalidCastException(fmt::format("Value out of range, store='{0}', key='{1}', value='{2}', type='{3}'",
+                                         filename_, key, value != nullptr ? StoreValueText(*value) : std::string(),
+                                         type));
+}
+
+std::string KeyValueJsonStore::KeepDamagedFile() const {
+  if (!damagedCopy_.empty()) return damagedCopy_;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path_, ec)) return {};
+  std::string error;
+  damagedCopy_ = engine::platform::DamagedFiles::KeepAside(path_, &error);
+  if (damagedCopy_.empty()) {
+    engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot keep a copy of the damaged file at path={0}, reason={1}.",
+                                   path_, error));
+  }
+  return damagedCopy_;
+}
+
 // ---- typed reads and writes ----
 
 std::string KeyValueJsonStore::GetString(const std::string& key) const {
@@ -178,12 +225,12 @@ std::string KeyValueJsonStore::GetString(const std::string& key) const {
 }
 
 std::string KeyValueJsonStore::GetStringOrDefault(const std::string& key, const std::string& defaultValue) const {
-  const auto* value = GetIfKind<std::optional<std::string>>(key);
+  const auto* value = GetFitting<std::optional<std::string>>(key);
   return value == nullptr ? defaultValue : value->value_or(std::string());
 }
 
 std::string KeyValueJsonStore::GetStringOrDefault(const std::string& key, const Getter<std::string>& getter) const {
-  const auto* value = GetIfKind<std::optional<std::string>>(key);
+  const auto* value = GetFitting<std::optional<std::string>>(key);
   return value == nullptr ? getter() : value->value_or(std::string());
 }
 
@@ -194,12 +241,12 @@ void KeyValueJsonStore::SetString(const std::string& key, std::optional<std::str
 bool KeyValueJsonStore::GetBool(const std::string& key) const { return GetRequired<bool>(key); }
 
 bool KeyValueJsonStore::GetBoolOrDefault(const std::string& key, bool defaultValue) const {
-  const bool* value = GetIfKind<bool>(key);
+  const bool* value = GetFitting<bool>(key);
   return value == nullptr ? defaultValue : *value;
 }
 
 bool KeyValueJsonStore::GetBoolOrDefault(const std::string& key, const Getter<bool>& getter) const {
-  const bool* value = GetIfKind<bool>(key);
+  const bool* value = GetFitting<bool>(key);
   return value == nullptr ? getter() : *value;
 }
 
@@ -207,18 +254,21 @@ void KeyValueJsonStore::SetBool(const std::string& key, bool value) {
   Put(key, StoreValue(std::in_place_index<kBool>, value));
 }
 
-// Narrowing an int64 to int32 keeps the low 32 bits (defined since C++20), as the stores have always read.
+// An int64 beyond the int32 range and a double beyond the float range have no value of the type read:
+// they are refused, never truncated or made infinite.
 std::int32_t KeyValueJsonStore::GetInt(const std::string& key) const {
-  return static_cast<std::int32_t>(GetRequired<std::int64_t>(key));
+  const std::int64_t value = GetRequired<std::int64_t>(key);
+  if (!FitsInt32(value)) ThrowOutOfRange(key, "Int32");
+  return static_cast<std::int32_t>(value);
 }
 
 std::int32_t KeyValueJsonStore::GetIntOrDefault(const std::string& key, std::int32_t defaultValue) const {
-  const std::int64_t* value = GetIfKind<std::int64_t>(key);
+  const std::int64_t* value = GetFitting<std::int64_t>(key);
   return value == nullptr ? defaultValue : static_cast<std::int32_t>(*value);
 }
 
 std::int32_t KeyValueJsonStore::GetIntOrDefault(const std::string& key, const Getter<std::int32_t>& getter) const {
-  const std::int64_t* value = GetIfKind<std::int64_t>(key);
+  const std::int64_t* value = GetFitting<std::int64_t>(key);
   return value == nullptr ? getter() : static_cast<std::int32_t>(*value);
 }
 
@@ -226,16 +276,20 @@ void KeyValueJsonStore::SetInt(const std::string& key, std::int32_t value) {
   Put(key, StoreValue(std::in_place_index<kInt64>, std::int64_t{value}));
 }
 
-float KeyValueJsonStore::GetFloat(const std::string& key) const { return NarrowToFloat(GetRequired<double>(key)); }
+float KeyValueJsonStore::GetFloat(const std::string& key) const {
+  const double value = GetRequired<double>(key);
+  if (!FitsFloat(value)) ThrowOutOfRange(key, "Single");
+  return static_cast<float>(value);
+}
 
 float KeyValueJsonStore::GetFloatOrDefault(const std::string& key, float defaultValue) const {
-  const double* value = GetIfKind<double>(key);
-  return value == nullptr ? defaultValue : NarrowToFloat(*value);
+  const double* value = GetFitting<double>(key);
+  return value == nullptr ? defaultValue : static_cast<float>(*value);
 }
 
 float KeyValueJsonStore::GetFloatOrDefault(const std::string& key, const Getter<float>& getter) const {
-  const double* value = GetIfKind<double>(key);
-  return value == nullptr ? getter() : NarrowToFloat(*value);
+  const double* value = GetFitting<double>(key);
+  return value == nullptr ? getter() : static_cast<float>(*value);
 }
 
 void KeyValueJsonStore::SetFloat(const std::string& key, float value) {
@@ -264,17 +318,14 @@ class TopLevelMembers {
 
   bool null() { return Scalar(StoreValue(std::in_place_index<kString>, std::nullopt), "null"); }
   bool boolean(bool v) { return Scalar(StoreValue(std::in_place_index<kBool>, v), "boolean"); }
-  bool number_integer(std::int64_t v) { return Scalar(StoreValue(std::in_place_index<kInt64>, v), "number"); }
+  bool number_integer(std::int64_t v) { return Number(StoreValue(std::in_place_index<kInt64>, v)); }
   bool number_unsigned(std::uint64_t v) {
     if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return Scalar(StoreValue(std::in_place_index<kInt64>, static_cast<std::int64_t>(v)), "number");
+      return Number(StoreValue(std::in_place_index<kInt64>, static_cast<std::int64_t>(v)));
     }
-    return Scalar(StoreValue(std::in_place_index<kDouble>, static_cast<double>(v)),
-                  "number");  // beyond int64
+    return Number(StoreValue(std::in_place_index<kDouble>, static_cast<double>(v)));  // beyond int64
   }
-  bool number_float(double v, const std::string&) {
-    return Scalar(StoreValue(std::in_place_index<kDouble>, v), "number");
-  }
+  bool number_float(double v, const std::string&) { return Number(StoreValue(std::in_place_index<kDouble>, v)); }
   bool string(std::string& v) {
     return Scalar(StoreValue(std::in_place_index<kString>, std::move(v)), "string");
   }
@@ -286,8 +337,30 @@ class TopLevelMembers {
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(std::string& k) {
-    if (depth_ == 1) key_ = std::move(k);
+    if (depth_ == 1) {
+      key_ = std::move(k);
+      lastConfirmed_ = true;  // a comma came after the member before
+    }
     return true;
+  }
+  // After a parse error: a number read last may have been cut short (`{"Wood":12` of `{"Wood":1234.0}`)
+  // when the text ends in it; it is then dropped (or the value it replaced restored). Anything else the
+  // parser completed was delimited (a string by its quote, a number by what follows it).
+  void DropCutNumber(std::string_view text) {
+    if (!lastIsNumber_ || lastConfirmed_ || lastIndex_ >= members.size()) return;
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    const char last = end == std::string_view::npos ? ' ' : text[end];
+    const bool endsInNumber = (last >= '0' && last <= '9') || last == '.' || last == 'e' || last == 'E' ||
+                              last == '+' || last == '-';
+    if (!endsInNumber) return;
+    if (lastReplaced_) {
+      members[lastIndex_].value = std::move(*lastReplaced_);
+      members[lastIndex_].type = lastReplacedType_;
+    } else {
+      index_.erase(members[lastIndex_].key);
+      members.erase(members.begin() + static_cast<std::ptrdiff_t>(lastIndex_));
+    }
+    lastConfirmed_ = true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     error = e.what();
@@ -295,7 +368,13 @@ class TopLevelMembers {
   }
 
  private:
+  bool Number(StoreValue value) {
+    const bool result = Scalar(std::move(value), "number");
+    lastIsNumber_ = depth_ == 1;
+    return result;
+  }
   bool Scalar(StoreValue value, const char* type) {
+    lastIsNumber_ = false;
     if (depth_ == 0) {
       rootType = type;
     } else if (depth_ == 1) {
@@ -304,6 +383,7 @@ class TopLevelMembers {
     return true;
   }
   bool Open(const char* type) {
+    lastIsNumber_ = false;
     if (depth_ == 0) {
       rootType = type;
     } else if (depth_ == 1) {
@@ -314,18 +394,29 @@ class TopLevelMembers {
   }
   bool Close() {
     --depth_;
+    if (depth_ == 0) lastConfirmed_ = true;
     return true;
   }
   void Put(std::optional<StoreValue> value, const char* type) {
     auto [it, inserted] = index_.try_emplace(key_, members.size());
+    lastIndex_ = it->second;
+    lastConfirmed_ = false;
+    lastReplaced_.reset();
     if (inserted) {
       members.push_back({key_, std::move(value), type});
     } else {
+      lastReplaced_ = std::move(members[it->second].value);
+      lastReplacedType_ = members[it->second].type;
       members[it->second].value = std::move(value);
       members[it->second].type = type;
     }
   }
 
+  std::size_t lastIndex_ = 0;
+  bool lastConfirmed_ = true;
+  bool lastIsNumber_ = false;
+  std::optional<std::optional<StoreValue>> lastReplaced_;
+  const char* lastReplacedType_ = "";
   int depth_ = 0;
   std::string key_;
   std::unordered_map<std::string, std::size_t> index_;
@@ -333,9 +424,14 @@ class TopLevelMembers {
 
 }  // namespace
 
+// A damaged file is kept aside (engine/platform/DamagedFiles) before the game can write over it, and what
+// could be read before the damage is loaded: the members the parser completed, without one it may have
+// cut short.
 void KeyValueJsonStore::ReadFile() {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;
+  std::string damage;  // why the file could not be read whole
+  TopLevelMembers document;
   try {
     if (!std::filesystem::is_regular_file(path_, ec)) throw std::runtime_error("not a regular file");
     std::string text;
@@ -353,19 +449,26 @@ void KeyValueJsonStore::ReadFile() {
       engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}.", path_));
       return;
     }
-    TopLevelMembers document;
-    if (!Json::sax_parse(text, &document)) throw std::runtime_error(document.error);
-    if (document.rootType == std::string_view("null")) {
+    if (!Json::sax_parse(text, &document)) {
+      damage = document.error;
+      document.DropCutNumber(text);
+    } else if (document.rootType == std::string_view("null")) {
       engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}.", path_));
       return;
+    } else if (document.rootType != std::string_view("object")) {
+      damage = fmt::format("expected a JSON object, found {}", document.rootType);
     }
-    if (document.rootType != std::string_view("object")) {
-      throw std::runtime_error(fmt::format("expected a JSON object, found {}", document.rootType));
-    }
+  } catch (const std::exception& e) {
+    damage = e.what();
+  }
+
+  int skipped = 0;
+  if (document.rootType != nullptr && document.rootType == std::string_view("object")) {
     entries_.reserve(document.members.size());
     index_.reserve(document.members.size());
     for (auto& member : document.members) {
       if (!member.value) {
+        ++skipped;
         engine::Log::Error(fmt::format(
             "[KeyValueJsonStore] Got an error when deserializing from file at path={0}, reason={1}", path_,
             fmt::format(
@@ -376,11 +479,23 @@ void KeyValueJsonStore::ReadFile() {
       index_.try_emplace(member.key, entries_.size());
       entries_.emplace_back(std::move(member.key), std::move(*member.value));
     }
-  } catch (const std::exception& e) {
-    entries_.clear();
-    index_.clear();
-    engine::Log::Error(fmt::format(
-        "[KeyValueJsonStore] Cannot deserialize from file at path={0}, reason={1}.", path_, e.what()));
+  }
+  if (!damage.empty()) {
+    const std::string kept = KeepDamagedFile();
+    std::string keeping;
+    if (!kept.empty()) {
+      keeping = entries_.empty() ? fmt::format(" The file is kept as {}.", kept)
+                                 : fmt::format(" The file is kept as {}, and the {} values read before the damage are loaded.",
+                                               kept, entries_.size());
+    }
+    engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}, reason={1}.{2}",
+                                   path_, damage, keeping));
+  } else if (skipped > 0) {
+    if (const std::string kept = KeepDamagedFile(); !kept.empty()) {
+      engine::Log::Error(
+          fmt::format("[KeyValueJsonStore] The file at path={0} held values the store cannot read; it is kept as {1}.",
+                      path_, kept));
+    }
   }
 }
 

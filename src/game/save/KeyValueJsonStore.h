@@ -99,8 +99,13 @@ class KeyValueJsonStore : public IKeyValueStore {
   // The stored value of kind T; KeyNotFoundException or InvalidCastException otherwise.
   template <typename T>
   const T& GetRequired(const std::string& key) const;
+  // The stored value of kind T when it fits the type read; otherwise nothing, and a value of another kind
+  // or beyond the type's range is logged and its file kept aside.
   template <typename T>
-  const T* GetIfKind(const std::string& key) const;
+  const T* GetFitting(const std::string& key) const;
+  [[noreturn]] void ThrowOutOfRange(const std::string& key, const char* type) const;
+  // Copies the file aside once per store (engine/platform/DamagedFiles); the copy's path or empty.
+  std::string KeepDamagedFile() const;
 
   void ReadFile();
   void WriteFile() const;
@@ -111,6 +116,7 @@ class KeyValueJsonStore : public IKeyValueStore {
   std::vector<std::pair<std::string, StoreValue>> entries_;
   std::unordered_map<std::string, std::size_t> index_;
   bool flushNeeded_ = false;
+  mutable std::string damagedCopy_;
 };
 
 }  // namespace pellora

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/platform/DamagedFiles.h"
 #include "game/save/StoreErrors.h"
 #include "support/TempDir.h"
 
@@ -252,30 +255,77 @@ TEST(KeyValueJsonStore, IntAndFloatNeverConvert) {
             "Invalid value type, store='kv', key='b', value='2', type='Double'");
 }
 
-// Integers are stored as 64 bits and narrowed to 32 by truncation on reading.
-TEST(KeyValueJsonStore, Int64ValuesAreTruncatedToInt32) {
-  TempDir dir;
-  dir.Write(kFile,
-            R"({"big":4294967297,"neg":-4294967297,"over":2147483648,"max":2147483647,"low":-2147483649,"u":9223372036854775807})");
-  KeyValueJsonStore store(kName);
-  EXPECT_EQ(store.GetInt("big"), 1);
-  EXPECT_EQ(store.GetInt("neg"), -1);
-  EXPECT_EQ(store.GetInt("over"), std::numeric_limits<std::int32_t>::min());
-  EXPECT_EQ(store.GetInt("max"), std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(store.GetIntOrDefault("low", 0), std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(store.GetIntOrDefault("u", [] { return 0; }), -1);
-  // The stored 64-bit value itself is kept, and written back unchanged.
-  EXPECT_EQ(std::get<std::int64_t>(*store.GetValue("big")), 4294967297);
+// A number beyond the type read has no value of that type: the read is refused (the defaulting reads log
+// it, keep the file aside and give the default), never truncated or made infinite. The stored value
+// itself stays as it is.
+TEST(KeyValueJsonStore, NumbersBeyondTheTypeReadAreRefused) {
+  struct Case {
+    const char* number;
+    bool asInt;
+  };
+  for (Case c : {Case{"4294967297", true}, Case{"-4294967297", true}, Case{"2147483648", true},
+                 Case{"-2147483649", true}, Case{"9223372036854775807", true}, Case{"1e300", false},
+                 Case{"-1e300", false}, Case{"3.5e38", false}}) {
+    SCOPED_TRACE(c.number);
+    TempDir dir;
+    const std::string file = std::string(R"({"k":)") + c.number + "}";
+    dir.Write(kFile, file);
+    LogCapture log;
+    KeyValueJsonStore store(kName);
+    if (c.asInt) {
+      EXPECT_EQ(store.GetIntOrDefault("k", 7), 7);
+      EXPECT_EQ(store.GetIntOrDefault("k", [] { return 8; }), 8);
+      EXPECT_EQ(MessageOf<InvalidCastException>([&] { store.GetInt("k"); }).rfind(
+                    "Value out of range, store='kv', key='k', value='", 0),
+                0u);
+    } else {
+      EXPECT_EQ(store.GetFloatOrDefault("k", 7.0f), 7.0f);
+      EXPECT_EQ(store.GetFloatOrDefault("k", [] { return 8.0f; }), 8.0f);
+      EXPECT_EQ(MessageOf<InvalidCastException>([&] { store.GetFloat("k"); }).rfind(
+                    "Value out of range, store='kv', key='k', value='", 0),
+                0u);
+    }
+    EXPECT_EQ(log.Count(LogType::Error, "Refused the value of key 'k' in file at path=" + dir.File(kFile)), 2u);
+    EXPECT_EQ(log.Count(LogType::Error, "the file is kept as " + dir.File(kFile) + ".damaged"), 2u);
+    EXPECT_EQ(dir.Read("kv.json.damaged"), file);
+    store.SetBool("x", true);
+    store.Flush();
+    EXPECT_EQ(nlohmann::json::parse(dir.Read(kFile))["k"], nlohmann::json::parse(file)["k"]) << "kept in the file";
+  }
 }
 
-TEST(KeyValueJsonStore, DoublesAreNarrowedToFloat) {
+TEST(KeyValueJsonStore, NumbersWithinTheTypeReadWithoutAWord) {
   TempDir dir;
-  dir.Write(kFile, R"({"tenth":0.1,"huge":1e300,"tiny":-1e300,"small":1e-300})");
+  dir.Write(kFile, R"({"max":2147483647,"min":-2147483648,"fmax":3.4028234663852886e+38,"tenth":0.1,"small":1e-300})");
+  LogCapture log;
   KeyValueJsonStore store(kName);
+  EXPECT_EQ(store.GetInt("max"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(store.GetIntOrDefault("min", 0), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(store.GetFloat("fmax"), std::numeric_limits<float>::max());
   EXPECT_EQ(store.GetFloat("tenth"), 0.1f);
-  EXPECT_EQ(store.GetFloat("huge"), std::numeric_limits<float>::infinity());
-  EXPECT_EQ(store.GetFloatOrDefault("tiny", 0.0f), -std::numeric_limits<float>::infinity());
-  EXPECT_EQ(store.GetFloat("small"), 0.0f);
+  EXPECT_EQ(store.GetFloatOrDefault("small", 1.0f), 0.0f);  // below a float's precision, not its range
+  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_FALSE(dir.Exists("kv.json.damaged"));
+}
+
+// A value of another kind than the game wrote (a hand edit, a damaged save) is not silently the default.
+TEST(KeyValueJsonStore, AValueOfAnotherKindIsRefusedWithALineAndTheFileKeptAside) {
+  TempDir dir;
+  const std::string file = R"({"Wood":"12","open":1,"name":5.0,"level":2.0})";
+  dir.Write(kFile, file);
+  LogCapture log;
+  KeyValueJsonStore store(kName);
+  EXPECT_EQ(store.GetFloatOrDefault("Wood", 0.0f), 0.0f);
+  EXPECT_FALSE(store.GetBoolOrDefault("open", false));
+  EXPECT_EQ(store.GetStringOrDefault("name", std::string("none")), "none");
+  EXPECT_EQ(store.GetIntOrDefault("level", 0), 0);
+  const auto errors = ErrorLines(log);
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_EQ(errors[0], "[KeyValueJsonStore] Refused the value of key 'Wood' in file at path=" + dir.File(kFile) +
+                           ": String '12' is not a Single; the default is used, and the file is kept as " +
+                           dir.File(kFile) + ".damaged.");
+  EXPECT_EQ(dir.Read("kv.json.damaged"), file);
+  EXPECT_EQ(engine::platform::DamagedFiles::KeptThisRun().back(), dir.File(kFile) + ".damaged");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -321,15 +371,23 @@ TEST_P(KeyValueJsonStoreNothingRead, LogsCannotDeserialize) {
 
 INSTANTIATE_TEST_SUITE_P(Files, KeyValueJsonStoreNothingRead, ::testing::Values("", " \n\t\r ", "null", " null\n"));
 
-class KeyValueJsonStoreUnreadable : public ::testing::TestWithParam<const char*> {};
+struct UnreadableCase {
+  const char* file;
+  std::vector<std::string> loaded;  // the keys read before the damage
+};
 
-// Anything but one JSON object: one error with the reason, an empty store.
-TEST_P(KeyValueJsonStoreUnreadable, LogsCannotDeserializeWithAReason) {
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.file; }
+
+class KeyValueJsonStoreUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
+
+// Anything but one whole JSON object: one error with the reason that names the copy kept aside, and the
+// members complete before the damage are loaded (not a number the file ends in, which may be cut short).
+TEST_P(KeyValueJsonStoreUnreadable, LogsCannotDeserializeKeepsTheFileAsideAndLoadsWhatCanBeRead) {
   TempDir dir;
-  dir.Write(kFile, GetParam());
+  dir.Write(kFile, GetParam().file);
   LogCapture log;
   KeyValueJsonStore store(kName);
-  EXPECT_EQ(store.Size(), 0u);
+  EXPECT_EQ(store.Keys(), GetParam().loaded);
   auto errors = ErrorLines(log);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("[KeyValueJsonStore] Cannot deserialize from file at path=" + dir.File(kFile) +
@@ -337,12 +395,22 @@ TEST_P(KeyValueJsonStoreUnreadable, LogsCannotDeserializeWithAReason) {
                             0),
             0u)
       << errors[0];
+  EXPECT_NE(errors[0].find(". The file is kept as " + dir.File(kFile) + ".damaged"), std::string::npos) << errors[0];
+  EXPECT_EQ(dir.Read("kv.json.damaged"), GetParam().file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, KeyValueJsonStoreUnreadable,
-                         ::testing::Values("[1,2]", "5", "\"text\"", "true", "{\"a\":1", "{\"a\":1}}", "{\"a\":1} x",
-                                           "{'a':1}", "{\"a\":1,}", "{\"a\":1e400}", "{\"a\":\"\xff\"}",
-                                           "{\"a\":1} // comment", "\xEF\xBB\xBF"));
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeyValueJsonStoreUnreadable,
+    ::testing::Values(UnreadableCase{"[1,2]", {}}, UnreadableCase{"5", {}}, UnreadableCase{"\"text\"", {}},
+                      UnreadableCase{"true", {}}, UnreadableCase{"{\"a\":1", {}},
+                      UnreadableCase{"{\"a\":1}}", {"a"}}, UnreadableCase{"{\"a\":1} x", {"a"}},
+                      UnreadableCase{"{'a':1}", {}}, UnreadableCase{"{\"a\":1,}", {"a"}},
+                      UnreadableCase{"{\"a\":1e400}", {}}, UnreadableCase{"{\"a\":\"\xff\"}", {}},
+                      UnreadableCase{"{\"a\":1} // comment", {"a"}}, UnreadableCase{"\xEF\xBB\xBF", {}},
+                      // a save cut short: the last number may be cut too, so it is not taken
+                      UnreadableCase{"{\"Wood\":12.0,\"Stone\":3", {"Wood"}},
+                      UnreadableCase{"{\"Wood\":12.0,\"Stone\":3,\"Coins\"", {"Wood", "Stone"}},
+                      UnreadableCase{"{\"a\":1,\"a\":2", {"a"}}));
 
 TEST(KeyValueJsonStore, AFolderInPlaceOfTheFileIsAnError) {
   TempDir dir;
@@ -361,11 +429,13 @@ TEST(KeyValueJsonStore, NestedMembersAreReportedAndSkipped) {
   KeyValueJsonStore store(kName);
   EXPECT_EQ(store.Keys(), (std::vector<std::string>{"a", "d"}));
   auto errors = ErrorLines(log);
-  ASSERT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 3u);
   const std::string prefix =
       "[KeyValueJsonStore] Got an error when deserializing from file at path=" + dir.File(kFile) + ", reason=";
   EXPECT_EQ(errors[0], prefix + "the value of key 'list' is of type array, which the store does not hold; the key is skipped");
   EXPECT_EQ(errors[1], prefix + "the value of key 'obj' is of type object, which the store does not hold; the key is skipped");
+  EXPECT_EQ(errors[2], "[KeyValueJsonStore] The file at path=" + dir.File(kFile) +
+                           " held values the store cannot read; it is kept as " + dir.File(kFile) + ".damaged.");
 }
 
 // ---------------------------------------------------------------------------------------------------

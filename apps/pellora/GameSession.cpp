@@ -30,6 +30,7 @@
 #include "game/world/WorldData.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace pellora::app {
@@ -118,7 +119,9 @@ bool GameSession::Start(const Options& options, std::string& error) {
   deployment_ = DeploymentSettings::Load(deploymentPath);
   if (!options.collector.empty()) deployment_ = deployment_.WithCollector(options.collector);
 
-  runs_ = engine::platform::Preferences::GetInt(kRunsKey, 0) + 1;
+  // The count stops at the largest int rather than wrapping round.
+  const int runsBefore = std::max(engine::platform::Preferences::GetInt(kRunsKey, 0), 0);
+  runs_ = runsBefore == std::numeric_limits<int>::max() ? runsBefore : runsBefore + 1;
   engine::platform::Preferences::SetInt(kRunsKey, runs_);
 
   // Scene 1, the game: its composition root binds the scene's services, then the scene is injected.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -128,4 +129,17 @@ TEST(HeadlessRunner, RefusesArgumentsThatNameTheWrongThingWithOneClearLine) {
   }
   EXPECT_FALSE(std::filesystem::exists("--quiet"));
   EXPECT_FALSE(std::filesystem::exists(dir.File("data"))) << "nothing was played";
+}
+
+// The run counter read from the preferences stops at the largest int instead of wrapping round, and a
+// count beyond an int is refused (the count starts again).
+TEST(HeadlessRunner, TheRunCounterNeitherWrapsNorTakesANumberBeyondAnInt) {
+  for (const auto& [stored, expected] : {std::pair{"2147483647", 2147483647}, std::pair{"4294967296", 1}}) {
+    SCOPED_TRACE(stored);
+    testing_support::TempDir dir(false);
+    dir.Write("preferences.json", std::string(R"({"Headless_Runs":)") + stored + "}");
+    Result r = RunGame("--headless --seconds 1 --json --data-dir " + dir.Path());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false)["runs"], expected);
+  }
 }

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DamagedFiles.h"
 #include "engine/platform/DataFolder.h"
 
 namespace engine::platform {
@@ -34,10 +36,17 @@ State& Get() {
       text << in.rdbuf();
       nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
       if (!doc.is_object()) {
-        Log::Error("[Preferences] Cannot read " + path + "; starting with no preferences");
+        // Kept aside before the next save writes over it.
+        std::string why;
+        const std::string kept = DamagedFiles::KeepAside(path, &why);
+        Log::Error("[Preferences] Cannot read " + path + "; starting with no preferences" +
+                   (kept.empty() ? " (no copy could be kept: " + why + ")" : "; the file is kept as " + kept));
       } else {
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-          if (it->is_number_integer()) {
+          // An unsigned number beyond the int64 range is kept as a float, not wrapped round to a negative.
+          if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            state.values[it.key()] = it->get<double>();
+          } else if (it->is_number_integer()) {
             state.values[it.key()] = it->get<std::int64_t>();
           } else if (it->is_number()) {
             state.values[it.key()] = it->get<double>();
@@ -80,7 +89,13 @@ int Preferences::GetInt(const std::string& key, int defaultValue) {
   auto& values = Get().values;
   auto it = values.find(key);
   if (it == values.end() || !std::holds_alternative<std::int64_t>(it->second)) return defaultValue;
-  return static_cast<int>(std::get<std::int64_t>(it->second));
+  const std::int64_t value = std::get<std::int64_t>(it->second);
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    Log::Error("[Preferences] The preference " + key + " holds " + std::to_string(value) +
+               ", beyond the range of an int; the default is used");
+    return defaultValue;
+  }
+  return static_cast<int>(value);
 }
 
 void Preferences::SetInt(const std::string& key, int value) { Set(key, static_cast<std::int64_t>(value)); }
@@ -89,7 +104,13 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) {
   auto& values = Get().values;
   auto it = values.find(key);
   if (it == values.end() || !std::holds_alternative<double>(it->second)) return defaultValue;
-  return static_cast<float>(std::get<double>(it->second));
+  const double value = std::get<double>(it->second);
+  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+    Log::Error("[Preferences] The preference " + key + " holds " + std::to_string(value) +
+               ", beyond the range of a float; the default is used");
+    return defaultValue;
+  }
+  return static_cast<float>(value);
 }
 
 void Preferences::SetFloat(const std::string& key, float value) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
 
@@ -28,13 +30,15 @@ TEST(Preferences, SurviveAReloadOnlyAfterSave) {
   EXPECT_EQ(Preferences::GetString("Hit_First_Resource", "none"), "none");
 }
 
-TEST(Preferences, ADamagedFileIsLoggedAndStartsEmpty) {
+TEST(Preferences, ADamagedFileIsLoggedKeptAsideAndStartsEmpty) {
   testing_support::TempDir dir;
   dir.Write(Preferences::kFileName, "{broken");
   Preferences::Reload();
   engine::LogCapture capture;
   EXPECT_FALSE(Preferences::HasKey("x"));
   EXPECT_TRUE(capture.Contains(engine::LogType::Error, "[Preferences] Cannot read"));
+  EXPECT_TRUE(capture.Contains(engine::LogType::Error, std::string("the file is kept as ") + dir.File(Preferences::kFileName) + ".damaged"));
+  EXPECT_EQ(dir.Read(std::string(Preferences::kFileName) + ".damaged"), "{broken");
   Preferences::SetInt("x", 2);
   ASSERT_TRUE(Preferences::Save());
   EXPECT_EQ(dir.Read(Preferences::kFileName), R"({"x":2})");
@@ -48,4 +52,18 @@ TEST(Preferences, FollowTheDataFolder) {
   }
   testing_support::TempDir b;
   EXPECT_FALSE(Preferences::HasKey("k"));
+}
+
+// A number beyond the type read (a counter at the largest int written by another build, a hand edit) is
+// refused with a line, not wrapped round.
+TEST(Preferences, NumbersBeyondTheTypeReadGiveTheDefaultWithALine) {
+  testing_support::TempDir dir;
+  dir.Write(Preferences::kFileName, R"({"max":2147483647,"over":2147483648,"under":-2147483649,"huge":1e39})");
+  Preferences::Reload();
+  engine::LogCapture capture;
+  EXPECT_EQ(Preferences::GetInt("max"), 2147483647);
+  EXPECT_EQ(Preferences::GetInt("over", 5), 5);
+  EXPECT_EQ(Preferences::GetInt("under", 5), 5);
+  EXPECT_EQ(Preferences::GetFloat("huge", 1.5f), 1.5f);
+  EXPECT_EQ(capture.Count(engine::LogType::Error, "beyond the range"), 3u);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/platform/RandomUuid.h"
 #include "support/TempDir.h"
 
@@ -19,15 +22,37 @@ TEST(InstallationIdProvider, FirstLaunchWritesAnIdThatLaterLaunchesReuse) {
   EXPECT_FALSE(second.InstallationIdFromLegacy());
 }
 
-TEST(InstallationIdProvider, StoredTextIsTakenAsItIsAndAnEmptyFileIsReplaced) {
-  testing_support::TempDir dir;
-  dir.Write("installation_id.dat", "an-older-identifier");
-  EXPECT_EQ(InstallationIdProvider().GetInstallationId(), "an-older-identifier");
-
-  dir.Write("installation_id.dat", "");
-  std::string fresh = InstallationIdProvider().GetInstallationId();
-  EXPECT_TRUE(engine::platform::IsCanonicalUuid(fresh));
-  EXPECT_EQ(dir.Read("installation_id.dat"), fresh);
+// Only a well-formed identifier is sent with every event; anything else in the file is replaced (with a
+// line), and a huge file is never read whole.
+TEST(InstallationIdProvider, AnythingButAWellFormedIdIsReplacedWithALine) {
+  const std::string good = "01234567-89ab-4def-8123-456789abcdef";
+  struct Case {
+    const char* name;
+    std::string contents;
+    bool kept;
+  };
+  for (const Case& c : {Case{"well formed", good, true}, Case{"with a line end", good + "\n", true},
+                        Case{"empty", "", false}, Case{"another kind of id", "an-older-identifier", false},
+                        Case{"upper case", "01234567-89AB-4DEF-8123-456789ABCDEF", false},
+                        Case{"an id and more", good + good, false}, Case{"bytes", std::string("\0\x01\xff", 3), false},
+                        Case{"5 MB", std::string(5u << 20, 'a'), false}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    dir.Write("installation_id.dat", c.contents);
+    engine::LogCapture log;
+    const std::string id = InstallationIdProvider().GetInstallationId();
+    if (c.kept) {
+      EXPECT_EQ(id, good);
+      EXPECT_TRUE(log.Entries().empty());
+      EXPECT_EQ(dir.Read("installation_id.dat"), c.contents) << "a kept id is not rewritten";
+    } else {
+      EXPECT_TRUE(engine::platform::IsCanonicalUuid(id)) << id;
+      EXPECT_EQ(dir.Read("installation_id.dat"), id);
+      EXPECT_EQ(log.Count(engine::LogType::Error, "not an installation id; a new one replaces it"),
+                c.contents.empty() ? 0u : 1u);
+      EXPECT_LT(log.Entries().empty() ? 0 : log.Entries()[0].message.size(), 300u) << "the line stays short";
+    }
+  }
 }
 
 TEST(InstallationIdProvider, LegacyFileIsNotRead) {

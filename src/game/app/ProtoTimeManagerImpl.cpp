@@ -20,7 +20,7 @@ ProtoTimeManagerImpl::~ProtoTimeManagerImpl() {
 engine::Sequence ProtoTimeManagerImpl::TrackTime(ProtoTimeManagerImpl* self) {
   while (true) {
     co_await engine::NextFrame();
-    const float d = engine::Time::UnscaledDeltaTime();
+    const double d = engine::Time::UnscaledDeltaTime();
     if (self->trackAppTime_) self->totalAppTime_ += d;
     if (self->trackLevel_) {
       self->totalPlayedTime_ += d;
@@ -34,8 +34,8 @@ void ProtoTimeManagerImpl::StartSequenceIfNeeded() {
 }
 
 void ProtoTimeManagerImpl::Save() {
-  keyValueStore_.SetFloat(TotalAppTimeKey, totalAppTime_);
-  keyValueStore_.SetFloat(TotalPlayedTimeKey, totalPlayedTime_);
+  keyValueStore_.SetFloat(TotalAppTimeKey, static_cast<float>(totalAppTime_));
+  keyValueStore_.SetFloat(TotalPlayedTimeKey, static_cast<float>(totalPlayedTime_));
   keyValueStore_.Flush();
 }
 

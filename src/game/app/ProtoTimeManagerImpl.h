@@ -26,9 +26,9 @@ class ProtoTimeManagerImpl : public IProtoTimeManager {
   ProtoTimeManagerImpl(const ProtoTimeManagerImpl&) = delete;
   ProtoTimeManagerImpl& operator=(const ProtoTimeManagerImpl&) = delete;
 
-  float TotalAppTime() const override { return totalAppTime_; }
-  float TotalPlayedTime() const override { return totalPlayedTime_; }
-  float LevelTime() const override { return levelTime_; }
+  float TotalAppTime() const override { return static_cast<float>(totalAppTime_); }
+  float TotalPlayedTime() const override { return static_cast<float>(totalPlayedTime_); }
+  float LevelTime() const override { return static_cast<float>(levelTime_); }
   // Writes both totals to the file at once.
   void Save() override;
   bool HasData() const override;
@@ -48,9 +48,11 @@ class ProtoTimeManagerImpl : public IProtoTimeManager {
   engine::Component* host_;
   KeyValueJsonStore keyValueStore_;
   engine::SequenceHandle trackingSequence_;
-  float totalAppTime_ = 0;
-  float totalPlayedTime_ = 0;
-  float levelTime_ = 0;
+  // Added up in double: a float total stops growing by a frame's time after some days of play (at 2^19 s
+  // a sixtieth of a second is below half its step). The file keeps the totals as floats.
+  double totalAppTime_ = 0;
+  double totalPlayedTime_ = 0;
+  double levelTime_ = 0;
   bool trackAppTime_ = false;
   bool trackLevel_ = false;
 };

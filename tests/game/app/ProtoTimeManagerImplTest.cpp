@@ -112,3 +112,27 @@ TEST_F(ProtoTimeManagerTest, RefusesANullHostAndStopsWithItsHost) {
   runtime.Advance(1);
   EXPECT_EQ(times.TotalAppTime(), 0.0f);
 }
+
+// Long-lived installs: frame times added to a float total after days of play run fast (at 2^18 s a
+// sixtieth of a second rounds up to a thirty-second) and at 2^19 s stop counting. The totals keep time
+// at any size, and the file keeps them as floats.
+TEST_F(ProtoTimeManagerTest, TotalsKeepCountingAfterDaysOfPlay) {
+  for (double start : {0.0, 262144.0, 524288.0, 4194304.0}) {
+    SCOPED_TRACE(start);
+    dir.Write("protoTimeManager_data.data", nlohmann::json{{"total_app_time", start}, {"total_played_time", start}}.dump());
+    {
+      ProtoTimeManagerImpl times(host);
+      times.StartTrackingAppTime();
+      times.StartTrackingLevelTime();
+      runtime.Advance(10);
+      // The float read back has a step of 0.5 s at 2^22 s; the growth itself is exact.
+      const double step = start / (1 << 23);
+      EXPECT_NEAR(times.TotalAppTime() - start, 10.0, 0.05 + step);
+      EXPECT_NEAR(times.TotalPlayedTime() - start, 10.0, 0.05 + step);
+      times.Save();
+    }
+    const auto saved = nlohmann::json::parse(dir.Read("protoTimeManager_data.data"));
+    EXPECT_TRUE(saved["total_app_time"].is_number_float());
+    EXPECT_NEAR(saved["total_app_time"].get<double>() - start, 10.0, 0.05 + start / (1 << 23));
+  }
+}

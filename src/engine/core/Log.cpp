@@ -1,7 +1,12 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/ConsoleMarkup.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -20,6 +25,12 @@ struct LogState {
   bool console = true;
   LogType consoleMinimum = LogType::Info;
 };
+
+// Colours only on a terminal, and not when the user asked for none (NO_COLOR).
+bool ConsoleIsTerminal() {
+  static const bool terminal = ::isatty(STDERR_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr;
+  return terminal;
+}
 
 LogState& State() {
   static LogState state;
@@ -54,7 +65,8 @@ void Log::Write(LogType type, std::string_view message) {
     console = state.console && static_cast<int>(type) >= static_cast<int>(state.consoleMinimum);
   }
   if (console) {
-    std::fprintf(stderr, "[%s] %.*s\n", ToString(type), static_cast<int>(message.size()), message.data());
+    const std::string text = ConsoleText(message, ConsoleIsTerminal());
+    std::fprintf(stderr, "[%s] %.*s\n", ToString(type), static_cast<int>(text.size()), text.data());
   }
   for (auto& entry : sinks) entry.sink(type, message);
 }

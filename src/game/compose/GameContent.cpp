@@ -15,6 +15,7 @@
 #include "game/player/CameraContent.h"
 #include "game/player/PlayerContent.h"
 #include "game/resources/ResourcesContent.h"
+#include "game/transport/RidesContent.h"
 #include "game/ui/UiContent.h"
 #include "game/unlock/UnlockContent.h"
 #include "game/save/CurrencySOImpl.h"
@@ -32,6 +33,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterCameraContent(registry);
   RegisterResourcesContent(registry);
   RegisterUnlockContent(registry);
+  RegisterRidesContent(registry);
   RegisterUiContent(registry);
   RegisterFacilitiesContent(registry);
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 
 template <>
@@ -118,6 +119,15 @@ void RegisterRenderContent(engine::content::TypeRegistry& registry) {
         .Optional("startWidth", &engine::TrailRenderer::startWidth)
         .Optional("endWidth", &engine::TrailRenderer::endWidth)
         .Optional("emitting", &engine::TrailRenderer::emitting);
+  });
+  // Cables, elastics: points come from the component that owns the line, the look from the content.
+  registry.RegisterComponent<engine::LineRenderer>("LineRenderer", [](FieldSet<engine::LineRenderer>& f) {
+    f.Optional("useWorldSpace", &engine::LineRenderer::useWorldSpace)
+        .Optional("loop", &engine::LineRenderer::loop)
+        .Optional("startWidth", &engine::LineRenderer::startWidth)
+        .Optional("endWidth", &engine::LineRenderer::endWidth)
+        .Optional("startColor", &engine::LineRenderer::startColor)
+        .Optional("endColor", &engine::LineRenderer::endColor);
   });
   registry.RegisterComponent<engine::VirtualCamera>("VirtualCamera", [](FieldSet<engine::VirtualCamera>& f) {
     f.Optional("priority", &engine::VirtualCamera::priority)

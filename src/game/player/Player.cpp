@@ -237,6 +237,8 @@ bool Player::IsHeightReachable(const glm::vec3& playerPos, const glm::vec3& hitP
   return std::abs(playerPos.y - hitPos.y) < m_ReachableHeight;
 }
 
+void Player::Walk(bool enable) { SetMoveKind(enable ? MoveKind::Walk : MoveKind::Idle); }
+
 void Player::Zip(bool enable) { SetMoveKind(enable ? MoveKind::Zip : MoveKind::Idle); }
 
 void Player::Fly(bool enable) { SetMoveKind(enable ? MoveKind::Fly : MoveKind::Idle); }

@@ -102,6 +102,8 @@ class Player : public SingletonMB<Player>, public engine::di::Injectable, public
   void MovePosition(const glm::vec3& position);
   void MoveRotation(const glm::quat& rotation);
   bool IsHeightReachable(const glm::vec3& playerPos, const glm::vec3& hitPos) const;
+  // Move kinds set by rides: walking up to a cable, hanging from it, flying from a slingshot.
+  void Walk(bool enable);
   void Zip(bool enable);
   void Fly(bool enable);
 

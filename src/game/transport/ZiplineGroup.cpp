@@ -1,0 +1,25 @@
+#include "game/transport/ZiplineGroup.h"
+
+namespace pellora {
+
+void ZiplineGroup::Activate(bool isInitializing) {
+  if (ziplinesActivated) return;
+  ziplinesActivated = true;
+  ApplyActivation(true, isInitializing);
+}
+
+void ZiplineGroup::ApplyActivation(bool activated, bool isInitializing) {
+  if (activated) OnGroupActivation.Invoke(isInitializing);
+}
+
+void ZiplineGroup::OnChangedZiplinesActivated() {
+  if (ziplinesActivated) ApplyActivation(true, false);
+}
+
+bool ZiplineGroup::InvokeOperation(const std::string& name) {
+  if (name != "Activate") return false;
+  Activate(false);
+  return true;
+}
+
+}  // namespace pellora

@@ -100,6 +100,8 @@ void AutoPlayer::Rebuild(Map& map, MapManager& mapManager) {
     if (tile->IsUnlocked()) CollectZones(*tile);
   }
   previous.assign(tiles.size(), -1);
+  viaEdge.assign(tiles.size(), -1);
+  rides.Rebuild(map, mapManager, tiles);
   queue.reserve(tiles.size());
   goal = Goal::None;
   route.clear();
@@ -118,12 +120,14 @@ void AutoPlayer::MarkReachable(const glm::vec3& from) {
   if (start < 0) return;
   reachable[static_cast<std::size_t>(start)] = 1;
   queue.push_back(start);
+  auto reach = [this](int n, int /*edge*/) {
+    if (reachable[static_cast<std::size_t>(n)] != 0 || !tiles[static_cast<std::size_t>(n)]->IsUnlocked()) return;
+    reachable[static_cast<std::size_t>(n)] = 1;
+    queue.push_back(n);
+  };
   for (std::size_t head = 0; head < queue.size(); ++head) {
-    for (int n : neighbours[static_cast<std::size_t>(queue[head])]) {
-      if (reachable[static_cast<std::size_t>(n)] != 0 || !tiles[static_cast<std::size_t>(n)]->IsUnlocked()) continue;
-      reachable[static_cast<std::size_t>(n)] = 1;
-      queue.push_back(n);
-    }
+    for (int n : neighbours[static_cast<std::size_t>(queue[head])]) reach(n, -1);
+    rides.ForEachFrom(queue[head], reach);
   }
 }
 
@@ -212,6 +216,8 @@ void AutoPlayer::PlanRoute(const glm::vec3& from, Tile& target,
                            const glm::vec3& destination) {
   route.clear();
   routeIndex = 0;
+  bool endsAtRide = false;
+  std::fill(viaEdge.begin(), viaEdge.end(), -1);
   Tile* start = TileUnder(from);
   if (start != nullptr && start != &target) {
     // Breadth-first over open neighbouring tiles.
@@ -222,23 +228,35 @@ void AutoPlayer::PlanRoute(const glm::vec3& from, Tile& target,
     if (startIndex >= 0 && targetIndex >= 0) {
       previous[static_cast<std::size_t>(startIndex)] = startIndex;
       queue.push_back(startIndex);
-      for (std::size_t head = 0; head < queue.size() && previous[static_cast<std::size_t>(targetIndex)] < 0; ++head) {
-        for (int n : neighbours[static_cast<std::size_t>(queue[head])]) {
-          if (previous[static_cast<std::size_t>(n)] >= 0 || !tiles[static_cast<std::size_t>(n)]->IsUnlocked()) continue;
-          previous[static_cast<std::size_t>(n)] = queue[head];
-          queue.push_back(n);
-        }
+      std::size_t head = 0;
+      auto visit = [this, &head](int n, int edge) {
+        if (previous[static_cast<std::size_t>(n)] >= 0 || !tiles[static_cast<std::size_t>(n)]->IsUnlocked()) return;
+        previous[static_cast<std::size_t>(n)] = queue[head];
+        viaEdge[static_cast<std::size_t>(n)] = edge;
+        queue.push_back(n);
+      };
+      for (; head < queue.size() && previous[static_cast<std::size_t>(targetIndex)] < 0; ++head) {
+        for (int n : neighbours[static_cast<std::size_t>(queue[head])]) visit(n, -1);
+        rides.ForEachFrom(queue[head], visit);
       }
       if (previous[static_cast<std::size_t>(targetIndex)] >= 0) {
-        for (int at = targetIndex; at != startIndex; at = previous[static_cast<std::size_t>(at)])
+        for (int at = targetIndex; at != startIndex; at = previous[static_cast<std::size_t>(at)]) {
+          // A route that needs a ride ends at the ride's entry: the bot plans again once it has landed.
+          if (rides.IsRide(viaEdge[static_cast<std::size_t>(at)])) {
+            route.clear();
+            route.push_back(rides.Entry(viaEdge[static_cast<std::size_t>(at)]));
+            endsAtRide = true;
+            continue;
+          }
           route.push_back(tiles[static_cast<std::size_t>(at)]->transform().position());
+        }
         // Leave the start tile through its centre, so that the first leg stays on it.
         route.push_back(start->transform().position());
         std::reverse(route.begin(), route.end());
       }
     }
   }
-  route.push_back(destination);
+  if (!endsAtRide) route.push_back(destination);
   bestDistance = std::numeric_limits<float>::max();
   reentering = false;
 }
@@ -271,6 +289,11 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     touching = false;
     lastProgressTime = now;
     return;
+  }
+  if (rides.TakeLanded()) {
+    // Down from a ride: the rest of the way is planned from here.
+    goal = Goal::None;
+    route.clear();
   }
   const glm::vec3 position = player->Pivot()->position();
 

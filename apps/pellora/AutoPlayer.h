@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "AutoRides.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
@@ -91,6 +92,9 @@ class AutoPlayer {
   std::vector<int> previous;
   std::vector<int> queue;
   std::vector<char> reachable;  // per tile: walkable to from the character's tile at the last plan
+  std::vector<int> viaEdge;     // per tile: the ride or drop the route search came by, or -1
+
+  AutoRides rides;
 
   bool touching = false;
   double lastProgressTime = 0;

@@ -149,6 +149,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["zonesPartlyPaid"] = partlyPaid;
     summary["zonesCompleted"] = session.recorder().zonesCompleted();
     summary["hits"] = session.recorder().hits();
+    summary["ziplineRides"] = session.recorder().ziplineRides();
+    summary["slingshotShots"] = session.recorder().slingshotShots();
     summary["toolLevel"] = toolLevel;
     summary["playerPosition"] = playerPosition;
     // Analytics events made this run, and those left in the offline file for a later run.

@@ -73,10 +73,12 @@ PlayRecorder::PlayRecorder() {
     ++zonesCompleted_;
     if (tracing_) Write("zoneCompleted", Json{{"zone", ZoneName(zone)}}.dump());
   });
+  WatchRides();
 }
 
 PlayRecorder::~PlayRecorder() {
   UnlockZone::OnAnyZoneUnlocked.Remove(zoneUnlockedToken_);
+  StopWatchingRides();
   Tile::OnAnyTileActivated.Remove(tileActivatedToken_);
   if (analytics_) analytics_->recorder = nullptr;
   if (currencyManager_ != nullptr) {

@@ -45,6 +45,9 @@ class PlayRecorder {
 
   int zonesCompleted() const { return zonesCompleted_; }
   int hits() const { return hits_; }
+  // Rides of the character: zipline rides begun (the handlebar grabbed), slingshot shots launched.
+  int ziplineRides() const { return ziplineRides_; }
+  int slingshotShots() const { return slingshotShots_; }
 
   void Flush();
 
@@ -58,6 +61,8 @@ class PlayRecorder {
   void Write(const std::string& kind, std::string fields);
   void WatchMap(Map& map);
   void WatchZonesUnder(Tile& tile);
+  void WatchRides();  // PlayRecorderRides.cpp
+  void StopWatchingRides();
 
   std::ofstream trace_;
   bool tracing_ = false;
@@ -71,6 +76,9 @@ class PlayRecorder {
   std::shared_ptr<AnalyticsTap> analytics_;
   int zonesCompleted_ = 0;
   int hits_ = 0;
+  int ziplineRides_ = 0;
+  int slingshotShots_ = 0;
+  engine::EventToken rideTokens_[4] = {};
   std::vector<UnlockZone*> scratch_;
 };
 

@@ -215,6 +215,9 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
         return fail("a resource takes scale=S with S above 0, not '" + w[4] + "'");
       }
       world.resources[w[1][0]].push_back(placement);
+    } else if (keyword == "zipline" || keyword == "slingshot") {
+      std::string why;
+      if (!ParseRide(w, world, why)) return fail(why);
     } else if (keyword == "zones" && w.size() == 2) {
       world.zoneGroupTemplate = w[1];
     } else if (keyword == "prop" && w.size() >= 4 && w[1].size() == 1) {
@@ -361,6 +364,8 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
     }
   }
   const std::set<Key> open(world.open.begin(), world.open.end());
+  std::map<std::pair<Key, int>, TileRides> rides;
+  if (!PlaceRides(world, parent, rides, error)) return std::nullopt;
 
   auto tileName = [](const Key& k, int step) {
     std::string name = "Tile_" + std::to_string(k.first) + "_" + std::to_string(k.second);
@@ -488,6 +493,10 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
             const double a = side * 3.141592653589793 / 3.0;
             zones.emplace_back(std::cos(a) * world.tileRadius * 0.6, std::sin(a) * world.tileRadius * 0.6);
           }
+        }
+        if (const auto placed = rides.find({k, step}); placed != rides.end()) {
+          zones.insert(zones.end(), placed->second.spots.begin(), placed->second.spots.end());
+          for (const Json& ride : placed->second.children) children.push_back(ride);
         }
         if (step == stepsOf(k) - 1 && world.resources.count(letter) != 0) {
           AddResources(world.resources.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,

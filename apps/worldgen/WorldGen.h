@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Rides.h"
+
 namespace worldgen {
 
 struct Cost {
@@ -60,6 +62,7 @@ struct WorldDescription {
   std::map<char, std::vector<Prop>> props;                   // biome letter -> its decorations
   std::map<char, std::vector<ResourcePlacement>> resources;  // biome letter -> its resources
   std::string zoneGroupTemplate;  // instanced on every tile: the group that sells its sides; none when empty
+  std::vector<Ride> rides;        // ziplines and slingshots (Rides.h)
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".

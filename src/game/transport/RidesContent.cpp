@@ -78,7 +78,7 @@ void RegisterRidesContent(engine::content::TypeRegistry& registry) {
         .Optional("landingParticles", &SlingshotUser::landingParticles);
   });
   registry.RegisterComponent<SlingshotBand>("SlingshotBand", [](FieldSet<SlingshotBand>& f) {
-    f.Field("slingshot", &SlingshotBand::slingshot)
+    f.Optional("slingshot", &SlingshotBand::slingshot)
         .Field("pouch", &SlingshotBand::pouch)
         .Optional("leftTip", &SlingshotBand::leftTip)
         .Optional("rightTip", &SlingshotBand::rightTip)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
@@ -10,6 +11,8 @@
 namespace pellora {
 
 void SlingshotBand::Awake() {
+  // The model is usually a template placed under its slingshot.
+  if (slingshot == nullptr) slingshot = gameObject().GetComponentInParent<Slingshot>();
   if (pouch != nullptr) restLocalPosition = pouch->localPosition();
 }
 

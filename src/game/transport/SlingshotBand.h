@@ -19,7 +19,7 @@ class Slingshot;
 class SlingshotBand : public engine::Component {
  public:
   // Authored.
-  Slingshot* slingshot = nullptr;
+  Slingshot* slingshot = nullptr;  // the one it stands under when not given
   engine::Transform* pouch = nullptr;
   engine::Transform* leftTip = nullptr;
   engine::Transform* rightTip = nullptr;

@@ -134,7 +134,7 @@ bool ParseRide(const std::vector<std::string>& w, WorldDescription& world, std::
 
 bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
                 std::map<std::pair<Key, int>, TileRides>& out, std::string& error) {
-  std::map<std::pair<Key, int>, int> counts;  // rides per host tile, for their names
+  std::map<std::pair<std::pair<Key, int>, Ride::Kind>, int> counts;  // rides of a kind per tile, for their names
   for (const Ride& ride : world.rides) {
     const char* kind = ride.kind == Ride::Kind::Zipline ? "zipline" : "slingshot";
     const std::string cells = std::to_string(ride.from.first) + " " + std::to_string(ride.from.second) + " " +
@@ -152,7 +152,7 @@ bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
     const std::pair<Key, int> hostTile{host, TopStep(world, host)};
     const std::string hostPath = TilePath(world, host, hostTile.second);
     const Vec hostPos = Centre(world, host);
-    const std::string index = std::to_string(counts[hostTile]++);
+    const std::string index = std::to_string(counts[{hostTile, ride.kind}]++);
     auto local = [&hostPos](const Vec& v) { return Vec{v.x - hostPos.x, v.y - hostPos.y, v.z - hostPos.z}; };
     auto keepFree = [&](const Key& k, const Vec& spot) {
       const Vec c = Centre(world, k);

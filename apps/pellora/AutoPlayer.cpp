@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/player/Player.h"
 #include "game/player/ToolHolder.h"
+#include "game/player/VisualJoystick.h"
 #include "game/resources/Resource.h"
 #include "game/save/CurrencyObjective.h"
 #include "game/save/CurrencySOImpl.h"
@@ -284,6 +285,12 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     lastProgressTime = now;
   }
   IJoystickController& joystick = *player;
+  // A full-screen ad or a popup has switched the joystick off (and lifted the finger).
+  if (VisualJoystick* onScreen = VisualJoystick::Instance(); onScreen != nullptr && !onScreen->IsActive()) {
+    touching = false;
+    lastProgressTime = now;
+    return;
+  }
   if (player->ControlLocked()) {
     // A victory pose or a ride: the joystick is ignored meanwhile.
     touching = false;

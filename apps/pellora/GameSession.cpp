@@ -18,6 +18,9 @@
 #include "game/compose/GameInstaller.h"
 #include "game/app/Preload.h"
 #include "game/compose/ProjectInstaller.h"
+#include "game/kits/ads/AdsGdprRender.h"
+#include "game/kits/ads/ZorvikConsentDialog.h"
+#include "engine/core/Log.h"
 #include "game/kits/events/MarketDistributionBehaviour.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/EDirectionHexa.h"
@@ -95,6 +98,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
     if (!inputScript_) return false;
   }
   if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(options.seed);
+  if (options.autoplay) autoPlayerAds_ = std::make_unique<AutoPlayerAds>();
   GameContent::Register(registry_);
   content_ = std::make_unique<engine::content::ContentDatabase>(registry_);
   const std::string contentDir = options.contentDir.empty() ? PELLORA_CONTENT_DIR : options.contentDir;
@@ -157,6 +161,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
       installer->deployment = &deployment_;
       installer->projectKey = deployment_.projectKey;
       installer->iosStoreId = deployment_.iosStoreId;
+      installer->adsGdprRender = root.AddComponent<AdsGdprRender>();
       auto* preload = root.AddComponent<Preload>();
       engine::GameObject* canvas = root.scene().CreateGameObject("LoadingCanvas", &root);
       preload->m_LoadingCanvas = canvas;
@@ -185,6 +190,11 @@ bool GameSession::Frame(double seconds, std::string& error) {
       if (Player* player = Player::Instance()) inputScript_->Tick(*player, now);
     }
   }
+  if (autoPlayerAds_) {
+    autoPlayerAds_->Tick(runtime_, engine::Time::TimeSinceStart());
+  } else if (options_.headless || !options_.screenshot.empty()) {
+    AnswerConsentUnattended();
+  }
   WatchAnalyticsOnceReady();
   runtime_.Frame(seconds);
   WatchAnalyticsOnceReady();
@@ -201,6 +211,13 @@ bool GameSession::Frame(double seconds, std::string& error) {
     if (onLaunched) onLaunched();
   }
   return true;
+}
+
+void GameSession::AnswerConsentUnattended() {
+  ZorvikConsentDialog* dialog = runtime_.FindObjectOfType<ZorvikConsentDialog>();
+  if (dialog == nullptr || !dialog->IsShown()) return;
+  engine::Log::Info("[GameSession] Nobody is at the screen to answer the consent dialog: it is declined");
+  dialog->Decline();
 }
 
 // The sender takes listeners once the coordinator has initialised it, early in the loading scene.

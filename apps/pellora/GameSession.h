@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AutoPlayer.h"
+#include "AutoPlayerAds.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "PlayRecorder.h"
@@ -56,6 +57,7 @@ class GameSession {
   const PlayRecorder& recorder() const { return *recorder_; }
   // The bot, when it plays.
   const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
+  const AutoPlayerAds* autoPlayerAds() const { return autoPlayerAds_.get(); }
   // The current tool level, or -1 before the player exists.
   int ToolLevel() const;
   // The analytics sender, once the application's composition root has bound it.
@@ -66,6 +68,8 @@ class GameSession {
 
  private:
   void WatchAnalyticsOnceReady();
+  // Without the bot and without a player at the screen, the consent dialog is declined.
+  void AnswerConsentUnattended();
   void RegisterSprites();
 
   // Torn down in the reverse order: the scenes (with the runtime) first, then the services, then the
@@ -82,6 +86,7 @@ class GameSession {
   MapManager* mapManager_ = nullptr;
   CurrencyManager* currencyManager_ = nullptr;
   std::unique_ptr<AutoPlayer> autoPlayer_;
+  std::unique_ptr<AutoPlayerAds> autoPlayerAds_;
   std::optional<InputScript> inputScript_;
   // Last: it lets go of the events of everything above before they go.
   std::unique_ptr<PlayRecorder> recorder_;

@@ -30,6 +30,18 @@ const std::initializer_list<Field> kFields = {
     {"keys.attributionKey", &DeploymentSettings::attributionKey},
     {"store.iosStoreId", &DeploymentSettings::iosStoreId},
     {"store.androidStoreId", &DeploymentSettings::androidStoreId},
+    {"ads.sdkKey", &DeploymentSettings::adsSdkKey},
+};
+
+struct AdUnitField {
+  const char* path;
+  DeploymentSettings::AdUnitIds DeploymentSettings::*member;
+};
+
+const std::initializer_list<AdUnitField> kAdUnitFields = {
+    {"ads.placements.banner", &DeploymentSettings::bannerAdUnit},
+    {"ads.placements.interstitial", &DeploymentSettings::interstitialAdUnit},
+    {"ads.placements.rewarded", &DeploymentSettings::rewardedAdUnit},
 };
 
 const nlohmann::json* Find(const nlohmann::json& root, std::string_view dotted) {
@@ -52,6 +64,48 @@ std::string PathOf(const std::string& url) {
   if (scheme == std::string::npos) return url.empty() || url.front() == '/' ? url : "/" + url;
   const std::size_t path = url.find_first_of("/?#", scheme + 3);
   return path == std::string::npos ? std::string() : url.substr(path);
+}
+
+// The simulated network's behaviour: each field optional (its default stays), a field of the wrong kind
+// is logged and ignored.
+void ReadAdsNetwork(const nlohmann::json& root, const std::string& sourceName,
+                    engine::platform::MediationNetworkSettings& network) {
+  const nlohmann::json* section = Find(root, "ads.network");
+  if (section == nullptr) return;
+  if (!section->is_object()) {
+    engine::Log::Error("[DeploymentSettings] " + sourceName + ": \"ads.network\" is not an object; defaults apply");
+    return;
+  }
+  auto number = [&](const char* key, double& out) {
+    auto found = section->find(key);
+    if (found == section->end()) return;
+    if (!found->is_number()) {
+      engine::Log::Error("[DeploymentSettings] " + sourceName + ": \"ads.network." + key + "\" is not a number");
+      return;
+    }
+    out = found->get<double>();
+  };
+  auto flag = [&](const char* key, bool& out) {
+    auto found = section->find(key);
+    if (found == section->end()) return;
+    if (!found->is_boolean()) {
+      engine::Log::Error("[DeploymentSettings] " + sourceName + ": \"ads.network." + key + "\" is not true or false");
+      return;
+    }
+    out = found->get<bool>();
+  };
+  number("initializeSeconds", network.initializeSeconds);
+  flag("consentApplies", network.consentApplies);
+  number("fillRate", network.fillRate);
+  number("loadLatencyMinSeconds", network.loadLatencyMinSeconds);
+  number("loadLatencyMaxSeconds", network.loadLatencyMaxSeconds);
+  number("displayFailureRate", network.displayFailureRate);
+  number("interstitialSeconds", network.interstitialSeconds);
+  number("rewardedSeconds", network.rewardedSeconds);
+  number("closableAfterSeconds", network.closableAfterSeconds);
+  number("bannerRetrySeconds", network.bannerRetrySeconds);
+  flag("answers", network.answers);
+  flag("duplicateCallbacks", network.duplicateCallbacks);
 }
 
 }  // namespace
@@ -86,6 +140,20 @@ DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std:
     }
     settings.*field.member = value->get<std::string>();
   }
+  for (const AdUnitField& field : kAdUnitFields) {
+    for (const char* platform : {"android", "ios"}) {
+      const std::string path = std::string(field.path) + "." + platform;
+      const nlohmann::json* value = Find(root, path);
+      if (value == nullptr || !value->is_string()) {
+        engine::Log::Error("[DeploymentSettings] " + sourceName + ": \"" + path +
+                           "\" is missing or not text; that placement shows no ads");
+        continue;
+      }
+      DeploymentSettings::AdUnitIds& ids = settings.*field.member;
+      (std::string_view(platform) == "android" ? ids.android : ids.ios) = value->get<std::string>();
+    }
+  }
+  ReadAdsNetwork(root, sourceName, settings.adsNetwork);
   return settings;
 }
 

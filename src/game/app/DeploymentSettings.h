@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/platform/SimulatedMediationNetwork.h"
+
 namespace pellora {
 
 class DeploymentSettings {
@@ -44,6 +46,18 @@ class DeploymentSettings {
 
   std::string iosStoreId;
   std::string androidStoreId;
+
+  // The ads: the mediation SDK's key (a secret, like the keys above), the ad unit ids of each placement
+  // ("banner", "interstitial", "rewarded") on both platforms, and how the simulated network behaves.
+  struct AdUnitIds {
+    std::string android;
+    std::string ios;
+  };
+  std::string adsSdkKey;
+  AdUnitIds bannerAdUnit;
+  AdUnitIds interstitialAdUnit;
+  AdUnitIds rewardedAdUnit;
+  engine::platform::MediationNetworkSettings adsNetwork;
 };
 
 }  // namespace pellora

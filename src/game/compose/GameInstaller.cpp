@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/FSMManager.h"
-#include "game/app/NullGameAdsManager.h"
+#include "game/world/NullGameAdsManager.h"
 #include "game/app/EventKitConfig.h"
 #include "game/app/GameEventManager.h"
 #include "game/app/IProtoTimeManager.h"

@@ -6,7 +6,12 @@
 #include "game/app/EventKitConfig.h"
 #include "game/app/GameCoordinatorImpl.h"
 #include "game/app/ProtoTimeManagerImpl.h"
-#include "game/kits/ads/IAdsManager.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SimulatedMediationNetwork.h"
+#include "game/app/AdsStrategy.h"
+#include "game/app/AdsKitInstall.h"
+#include "game/kits/ads/AdsGdprRender.h"
+#include "game/kits/ads/AdsManager.h"
 #include "game/kits/events/EventSender.h"
 #include "game/kits/events/DeviceModule.h"
 #include "game/kits/events/InstallationIdProvider.h"
@@ -35,8 +40,11 @@ void ProjectInstaller::InstallBindings(engine::di::Container& container) {
       std::make_unique<GameCoordinatorImpl>(protoTimeManager.get(), eventSender.get(), eventKitConfig);
   // 6. The installation id.
   auto installationIdProvider = std::make_unique<InstallationIdProvider>();
-  // 7. The ads kit: a stand-in that answers at once until it arrives.
-  auto adsManager = std::make_unique<NoAdsManager>();
+  // 7. The ads kit over the mediation SDK, with the game's strategy and the consent dialog.
+  if (adsGdprRender == nullptr) throw engine::di::CompositionError("ProjectInstaller: adsGdprRender is not set");
+  auto adsStrategy = std::make_unique<AdsStrategy>();
+  AdsModule::Kit adsKit = CreateAdsKit(runtime(), *deployment, *deviceManager, *eventSender,
+                                       installationIdProvider->GetInstallationId(), *adsStrategy, *adsGdprRender);
 
   // 8. The bindings. The container destroys newest first: the coordinator goes before the sender it uses.
 
@@ -48,7 +56,10 @@ void ProjectInstaller::InstallBindings(engine::di::Container& container) {
   container.BindShared(eventKitConfig);
   container.BindOwned<GameCoordinatorImpl, IGameCoordinator>(std::move(gameCoordinator));
   container.BindOwned<InstallationIdProvider>(std::move(installationIdProvider));
-  container.BindOwned<NoAdsManager, IAdsManager>(std::move(adsManager));
+  container.BindOwned<AdsKitFacade>(std::move(adsKit.facade));
+  container.BindOwned<AdsStrategy, IAdsStrategy>(std::move(adsStrategy));
+  container.BindInstance<AdsGdprRender, IAdsGdprRender>(*adsGdprRender);
+  container.BindOwned<AdsManager, IAdsManager>(std::move(adsKit.manager));
 }
 
 }  // namespace pellora

@@ -3,8 +3,8 @@
 // which owns them for the whole run.
 //
 // Bound: the device manager, the store of distribution, the time manager, the event sender, the event
-// kit's configuration, the game coordinator, the installation id and the ads manager (a stand-in that
-// answers at once until the ads kit arrives).
+// kit's configuration, the game coordinator, the installation id, and the ads kit (facade, strategy,
+// consent renderer and manager).
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@
 
 namespace pellora {
 
+class AdsGdprRender;
 class MarketDistributionBehaviour;
 class DeploymentSettings;
 
@@ -27,6 +28,7 @@ class ProjectInstaller : public engine::Component {
   MarketDistributionBehaviour* marketDistributionBehaviour = nullptr;  // required
   engine::Component* host = nullptr;  // runs the services' timed sequences; the installer itself when unset
   const DeploymentSettings* deployment = nullptr;  // endpoints and keys; required
+  AdsGdprRender* adsGdprRender = nullptr;          // the consent dialog; required
 };
 
 }  // namespace pellora

@@ -1,12 +1,14 @@
-// The game's wish to show ads, as far as the world and the launcher need it: an interstitial with a
-// minimum spacing between full-screen ads, and the banner. The ads strategy implements it (and adds the
-// rewarded ads and consent); until it is bound, NullGameAdsManager shows nothing.
+// The one service game code calls for ads: interstitials with a minimum spacing between full-screen ads,
+// rewarded ads by the offer that asks for them, the banner, and the consent question. GameAdsManager
+// implements it over the ads kit. The defaults show nothing (a rewarded ad completes at once as not
+// shown), so that tests of a subsystem implement only what they watch.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "game/kits/ads/AdsTypes.h"
 
 namespace pellora {
 
@@ -17,17 +19,21 @@ class IGameAdsManager {
   virtual void ShowBanner() = 0;
   virtual void HideBanner() = 0;
 
-  // Enables ads for good (the first train circuit does). Without an ads strategy: nothing.
+  // Enables ads for good (the first train circuit does).
   virtual void UnlockAds() {}
-  // A rewarded ad for the offer named `origin`; `onComplete(shown)` and `onRewardReceived()` may be empty.
-  // Without an ads strategy no ad is shown: the completion is told so at once and nothing is rewarded.
+  // A rewarded ad for the offer named `origin` ("converter", "lootbag" ...). onComplete(true) once the ad
+  // was shown and closed, whether or not it granted its reward; a failed or timed-out attempt calls only
+  // onComplete(false). Either callback may be empty.
   virtual void ShowRewarded(const std::string& /*origin*/, std::function<void(bool)> onComplete,
                             std::function<void()> /*onRewardReceived*/) {
     if (onComplete) onComplete(false);
   }
   virtual bool IsRewardedVideoLoaded() const { return false; }
-  // Raised when a rewarded ad becomes ready or stops being so.
+  // Raised when a rewarded ad becomes ready (true) or stops being so (false).
   engine::Event<bool> OnRewardedAvailable;
+  // The player's advertising consent, and the dialog asked again from the settings.
+  virtual GdprStatus GetGdprStatus() const { return GdprStatus::NOTCONCERNED; }
+  virtual void AskGdprConsent() {}
 };
 
 }  // namespace pellora

@@ -42,6 +42,15 @@ class ManualAds final : public IAdsManager {
  public:
   void Initialize(std::function<void()> cb) override { initialized = std::move(cb); }
   void DisplayGdprIfNeeded(std::function<void()> cb) override { consent = std::move(cb); }
+  void TryToDisplayInterstitial(std::function<void(bool)> cb) override { cb(false); }
+  void ForceDisplayInterstitial(std::function<void(bool)> cb) override { cb(false); }
+  void DisplayRewardedVideo(std::function<void(bool)> cb, std::function<void()>) override { cb(false); }
+  bool IsRewardedVideoLoaded() override { return false; }
+  void SetBannerSetting(BannerPosition, Color) override {}
+  void DisplayBanner() override {}
+  void HideBanner() override {}
+  bool IsBannerDisplayed() override { return false; }
+  void DisplayPublisherDebugger() override {}
   std::function<void()> initialized, consent;
 };
 

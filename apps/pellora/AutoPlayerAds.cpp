@@ -1,0 +1,62 @@
+#include "AutoPlayerAds.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/MediationAdOverlay.h"
+#include "engine/platform/SimulatedMediationNetwork.h"
+#include "engine/ui/Button.h"
+#include "game/kits/ads/ZorvikConsentDialog.h"
+#include "game/save/CurrencySOImpl.h"
+#include "game/ui/RewardedButtonUI.h"
+
+namespace pellora::app {
+
+void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
+  // The consent dialog: read, then agree.
+  ZorvikConsentDialog* dialog = runtime.FindObjectOfType<ZorvikConsentDialog>();
+  if (dialog != nullptr && dialog->IsShown()) {
+    if (consentSeenAt_ < 0) consentSeenAt_ = now;
+    if (now - consentSeenAt_ >= kReadingSeconds && dialog->acceptButton() != nullptr) {
+      dialog->acceptButton()->Press();
+      ++consentAnswers_;
+      consentSeenAt_ = -1;
+    }
+    return;
+  }
+  consentSeenAt_ = -1;
+
+  // An ad on screen: an interstitial is closed as soon as it can be, a rewarded one watched to its end.
+  auto* network = runtime.FindSystem<engine::platform::SimulatedMediationNetwork>();
+  if (network != nullptr && network->CurrentAd() != nullptr) {
+    const bool rewarded = network->CurrentAd()->adInfo.format == engine::platform::MediationAdFormat::Rewarded;
+    if (!rewarded && network->CanClose()) {
+      auto* overlay = runtime.FindObjectOfType<engine::platform::MediationAdOverlay>(true);
+      if (overlay != nullptr && overlay->closeButton() != nullptr && overlay->closeButton()->gameObject().activeInHierarchy()) {
+        overlay->closeButton()->Press();
+      }
+    }
+    return;
+  }
+
+  // Rewarded offers, looked at once a second.
+  if (now < nextOfferLook_ || now - lastOfferAt_ < kOfferSpacingSeconds) return;
+  nextOfferLook_ = now + 1.0;
+  for (RewardedButtonUI* offer : runtime.FindObjectsOfType<RewardedButtonUI>()) {
+    if (!offer->IsShown() || !offer->IsAvailable()) continue;
+    const CurrencySOImpl* currency = offer->reward.Currency();
+    const double held = currency != nullptr ? currency->Value() : 0.0;
+    if (offer->reward.Amount() <= 0 || offer->reward.Amount() < 0.25 * held) continue;
+    lastOfferAt_ = now;
+    ++offersTaken_;
+    if (offer->button != nullptr) {
+      offer->button->Press();
+    } else {
+      offer->Click();
+    }
+    return;
+  }
+}
+
+}  // namespace pellora::app

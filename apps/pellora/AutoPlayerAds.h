@@ -1,0 +1,35 @@
+// The bot's dealings with ads, as a new player would have them: it reads the consent dialog for a moment
+// and agrees, closes an interstitial as soon as its close button appears, watches a rewarded ad to its
+// end, and takes a rewarded offer (a facility's rewarded button) when its reward is worth a short ad:
+// at least a quarter of what it holds of that currency, and not more often than once a minute.
+// Everything goes through the buttons on screen, as a finger would.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+class Runtime;
+}
+
+namespace pellora::app {
+
+class AutoPlayerAds {
+ public:
+  static constexpr double kReadingSeconds = 1.5;
+  static constexpr double kOfferSpacingSeconds = 60.0;
+
+  // One frame, before the game's own frame; from the loading screen on.
+  void Tick(engine::Runtime& runtime, double now);
+
+  int consentAnswers() const { return consentAnswers_; }
+  int offersTaken() const { return offersTaken_; }
+
+ private:
+  double consentSeenAt_ = -1;
+  double lastOfferAt_ = -1e9;
+  double nextOfferLook_ = 0;
+  int consentAnswers_ = 0;
+  int offersTaken_ = 0;
+};
+
+}  // namespace pellora::app

@@ -91,16 +91,21 @@ void SimulatedMediationNetwork::SetListener(MediationSdkListener* listener) {
 }
 
 void SimulatedMediationNetwork::InitializeSdk() {
-  if (initializing_ || initialized_) return;
+  if (initializing_) return;
+  SdkConfiguration configuration;
+  configuration.isSuccessfullyInitialized = !sdkKey_.empty();
+  configuration.consentDialogState =
+      settings_.consentApplies ? ConsentDialogState::Applies : ConsentDialogState::DoesNotApply;
+  if (initialized_) {
+    // Started already: it answers again at once, as the phone SDKs do.
+    Schedule(0, [configuration](MediationSdkListener& l) { l.OnSdkInitialized(configuration); });
+    return;
+  }
   initializing_ = true;
   MediationAdOverlay::Create(runtime_, *this);
   // The key itself is a secret: only whether one was given is told.
   Log::Info(std::string("[MediationSdk] initialising") + (sdkKey_.empty() ? " without an SDK key" : "") +
             (settings_.answers ? "" : "; this network is set never to answer"));
-  SdkConfiguration configuration;
-  configuration.isSuccessfullyInitialized = !sdkKey_.empty();
-  configuration.consentDialogState =
-      settings_.consentApplies ? ConsentDialogState::Applies : ConsentDialogState::DoesNotApply;
   Schedule(
       settings_.initializeSeconds,
       [configuration](MediationSdkListener& l) { l.OnSdkInitialized(configuration); },

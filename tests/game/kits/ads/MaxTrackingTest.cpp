@@ -1,0 +1,105 @@
+// The ad tracking records, sent to the development collector as the game sends them.
+#include "game/kits/ads/MaxTracking.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "AdsKitFixture.h"
+#include "support/CollectorProcess.h"
+
+using namespace pellora;
+using ads_test::AdsKitFixture;
+
+namespace {
+
+std::vector<nlohmann::ordered_json> ReadRequests(const std::string& path) {
+  std::vector<nlohmann::ordered_json> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+  return lines;
+}
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.push_back(key);
+  return keys;
+}
+
+class MaxTrackingTest : public AdsKitFixture {};
+
+}  // namespace
+
+TEST(MaxTrackingRecord, NamesItsFieldsInOrderAndBuildsTheUrl) {
+  MaxTracking tracking({"install-1", "pellora", "Android"}, {"https://prod.example/", "https://dev.example/"}, false);
+  engine::platform::AdInfo ad;
+  ad.adUnitId = "00000000000000a1";
+  ad.networkName = "Lumen Exchange";
+  ad.waterfall.latencyMillis = 420;
+  const nlohmann::ordered_json record =
+      tracking.BuildRecord("admediation_loaded", AdType::INTERSTITIAL, &ad.adUnitId, &ad.networkName, &ad.waterfall);
+  EXPECT_EQ(Keys(record), (std::vector<std::string>{"event_id", "installation_id", "app_key", "device_type",
+                                                    "event_type", "ad_type", "ad_unit_id", "network_name", "latency",
+                                                    "sdk_version", "format_version", "network_responses"}));
+  EXPECT_EQ(record["event_id"].get<std::string>().size(), 36u);
+  EXPECT_EQ(record["device_type"], "android");
+  EXPECT_EQ(record["sdk_version"], "6.1.9");
+  EXPECT_EQ(tracking.BuildUrl("admediation_paid"),
+            "https://prod.example/mediation/max/app/pellora/device-type/android/event/admediation_paid");
+  // A callback without its information sends nulls.
+  const nlohmann::ordered_json empty =
+      tracking.BuildRecord("admediation_impression", AdType::BANNER, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(empty["ad_unit_id"].is_null());
+  EXPECT_TRUE(empty["network_responses"].is_null());
+}
+
+#ifdef PELLORA_COLLECTOR_PATH
+
+TEST_F(MaxTrackingTest, LoadsFailuresImpressionsAndRevenueReachTheCollector) {
+  testing_support::TempDir out(false);
+  const std::string requests = out.File("requests.jsonl");
+  testing_support::CollectorProcess collector(PELLORA_COLLECTOR_PATH, requests);
+  ASSERT_GT(collector.Port(), 0) << collector.FirstLine();
+  // The interstitial's first load fails, everything after fills.
+  settings.fillRate = 0;
+  Build(ads_test::GamePlacements(), "http://127.0.0.1:" + std::to_string(collector.Port()) + "/");
+  Launch();
+  Advance(0.7);
+  settings.fillRate = 1;
+  network->Configure(settings);
+  manager->DisplayRewardedVideo([](bool) {}, [] {});
+  Advance(settings.rewardedSeconds + 1.5);
+  // The requests are real: give the loopback a moment.
+  for (int i = 0; i < 400 && ReadRequests(requests).size() < 5; ++i) {
+    Advance(runtime.FrameDuration());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::map<std::string, nlohmann::ordered_json> byEvent;
+  for (const nlohmann::ordered_json& line : ReadRequests(requests)) {
+    EXPECT_EQ(line["status"], 200) << line.dump();
+    const nlohmann::ordered_json body = nlohmann::ordered_json::parse(line["body"].get<std::string>());
+    const std::string path = line["path"];
+    EXPECT_EQ(path, "/mediation/max/app/pellora/device-type/android/event/" + body["event_type"].get<std::string>());
+    byEvent.emplace(body["event_type"].get<std::string>() + "/" + body["ad_type"].get<std::string>(), body);
+  }
+  ASSERT_TRUE(byEvent.count("admediation_failed_to_load/interstitial"));
+  const auto& failed = byEvent["admediation_failed_to_load/interstitial"];
+  EXPECT_TRUE(failed["network_name"].is_null());
+  EXPECT_EQ(failed["ad_unit_id"], "00000000000000a1");
+  ASSERT_FALSE(failed["network_responses"].empty());
+  for (const auto& response : failed["network_responses"]) {
+    EXPECT_EQ(response["ad_load_state"], 2);
+    EXPECT_EQ(response["ad_error"]["code"], 204);
+  }
+  ASSERT_TRUE(byEvent.count("admediation_loaded/reward"));
+  EXPECT_FALSE(byEvent["admediation_loaded/reward"]["network_name"].is_null());
+  ASSERT_TRUE(byEvent.count("admediation_impression/reward"));
+  ASSERT_TRUE(byEvent.count("admediation_paid/reward"));
+  const auto& paid = byEvent["admediation_paid/reward"];
+  EXPECT_EQ(Keys(paid).back(), "value");
+  EXPECT_EQ(Keys(paid["value"]), (std::vector<std::string>{"revenue_precision", "revenue"}));
+  EXPECT_GT(paid["value"]["revenue"].get<double>(), 0);
+  ShutDown();  // lets go of the connection before the collector stops
+}
+
+#endif

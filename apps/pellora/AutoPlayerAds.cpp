@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/kits/ads/ZorvikConsentDialog.h"
 #include "game/save/CurrencySOImpl.h"
-#include "game/ui/RewardedButtonUI.h"
+#include "game/facilities/RewardedButtonUI.h"
 
 namespace pellora::app {
 
@@ -45,16 +45,12 @@ void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
   nextOfferLook_ = now + 1.0;
   for (RewardedButtonUI* offer : runtime.FindObjectsOfType<RewardedButtonUI>()) {
     if (!offer->IsShown() || !offer->IsAvailable()) continue;
-    const CurrencySOImpl* currency = offer->reward.Currency();
+    const CurrencySOImpl* currency = offer->Reward().Currency();
     const double held = currency != nullptr ? currency->Value() : 0.0;
-    if (offer->reward.Amount() <= 0 || offer->reward.Amount() < 0.25 * held) continue;
+    if (offer->Reward().Amount() <= 0 || offer->Reward().Amount() < 0.25 * held) continue;
     lastOfferAt_ = now;
     ++offersTaken_;
-    if (offer->button != nullptr) {
-      offer->button->Press();
-    } else {
-      offer->Click();
-    }
+    if (offer->button != nullptr) offer->button->Press();
     return;
   }
 }

@@ -30,7 +30,6 @@ const std::initializer_list<Field> kFields = {
     {"keys.attributionKey", &DeploymentSettings::attributionKey},
     {"store.iosStoreId", &DeploymentSettings::iosStoreId},
     {"store.androidStoreId", &DeploymentSettings::androidStoreId},
-    {"ads.sdkKey", &DeploymentSettings::adsSdkKey},
 };
 
 struct AdUnitField {
@@ -139,6 +138,15 @@ DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std:
       continue;
     }
     settings.*field.member = value->get<std::string>();
+  }
+  if (Find(root, "ads") == nullptr) {
+    engine::Log::Error("[DeploymentSettings] " + sourceName + " has no \"ads\" section; no ad will show");
+    return settings;
+  }
+  if (const nlohmann::json* key = Find(root, "ads.sdkKey"); key != nullptr && key->is_string()) {
+    settings.adsSdkKey = key->get<std::string>();
+  } else {
+    engine::Log::Error("[DeploymentSettings] " + sourceName + ": \"ads.sdkKey\" is missing or not text; no ad will show");
   }
   for (const AdUnitField& field : kAdUnitFields) {
     for (const char* platform : {"android", "ios"}) {

@@ -4,7 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "game/app/FSMManager.h"
-#include "game/world/NullGameAdsManager.h"
+#include "game/app/AdsStrategy.h"
+#include "game/kits/ads/AdsKitFacade.h"
+#include "game/kits/ads/IAdsGdprRender.h"
+#include "game/kits/ads/IAdsManager.h"
+#include "game/ui/GameAdsManager.h"
 #include "game/app/EventKitConfig.h"
 #include "game/app/GameEventManager.h"
 #include "game/app/IProtoTimeManager.h"
@@ -48,7 +52,9 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   auto gameEventManager = std::make_unique<GameEventManager>(
       &container.Resolve<IProtoTimeManager>(), &container.Resolve<IEventSender>(),
       container.ResolveShared<const EventKitConfig>(), worldId.get());
-  auto gameAdsManager = std::make_unique<NullGameAdsManager>();
+  auto gameAdsManager = std::make_unique<GameAdsManager>(
+      container.Resolve<AdsKitFacade>(), container.Resolve<IAdsManager>(), container.Resolve<AdsStrategy>(),
+      container.Resolve<IAdsGdprRender>(), *gameEventManager);
   auto fsmManager = std::make_unique<FSMManager>();
 
   // The container destroys what it owns newest first: the map manager goes before the stores it uses.
@@ -59,7 +65,7 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   container.BindOwned<MapManager>(std::move(mapManager));
   container.BindOwned<MapWorldId>(std::move(worldId));
   container.BindOwned<GameEventManager, IGameEventManager>(std::move(gameEventManager));
-  container.BindOwned<NullGameAdsManager, IGameAdsManager>(std::move(gameAdsManager));
+  container.BindOwned<GameAdsManager, IGameAdsManager>(std::move(gameAdsManager));
   container.BindOwned<FSMManager>(std::move(fsmManager));
   container.BindInstance<PoolManager, IPoolManager>(*poolManager);
   container.BindInstance<CameraManager>(*cameraManager);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/kits/ads/AdsKitSetting.h"
 #include "support/TempDir.h"
 
 namespace pellora {
@@ -36,6 +37,24 @@ TEST(DeploymentSettings, ShippedFileIsCompleteAndPointsAtTheLocalCollector) {
   EXPECT_FALSE(settings.projectKey.empty());
   EXPECT_FALSE(settings.iosStoreId.empty());
   EXPECT_FALSE(settings.androidStoreId.empty());
+  EXPECT_EQ(settings.adsSdkKey.size(), 86u);
+  for (const auto* ids : {&settings.bannerAdUnit, &settings.interstitialAdUnit, &settings.rewardedAdUnit}) {
+    EXPECT_TRUE(IsValidAdUnitId(ids->android)) << ids->android;
+    EXPECT_TRUE(IsValidAdUnitId(ids->ios)) << ids->ios;
+  }
+}
+
+TEST(DeploymentSettings, TheAdsNetworkTakesWhatIsGivenAndKeepsItsDefaultsForTheRest) {
+  engine::LogCapture log;
+  const std::string text = R"({"ads": {"sdkKey": "SECRET-SDK", "placements": {},
+                                       "network": {"fillRate": 0.25, "answers": false, "rewardedSeconds": "long"}}})";
+  DeploymentSettings settings = DeploymentSettings::Parse(text, "deployment.json");
+  EXPECT_DOUBLE_EQ(settings.adsNetwork.fillRate, 0.25);
+  EXPECT_FALSE(settings.adsNetwork.answers);
+  EXPECT_DOUBLE_EQ(settings.adsNetwork.rewardedSeconds, engine::platform::MediationNetworkSettings{}.rewardedSeconds);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "\"ads.network.rewardedSeconds\" is not a number"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "\"ads.placements.rewarded.android\" is missing"));
+  EXPECT_EQ(AllLogText(log).find("SECRET"), std::string::npos) << "keys are never logged";
 }
 
 TEST(DeploymentSettings, MissingOrMalformedFileLogsOnceAndSendsNowhere) {
@@ -58,7 +77,11 @@ TEST(DeploymentSettings, ABadFieldIsNamedAndTheRestIsKept) {
                   "sessionPing": {"development": "http://a/ping", "production": "http://b/ping"},
                   "adTracking": {"development": "http://a/", "production": "http://b/"}},
     "keys": {"projectKey": "p", "appKeyAndroid": "SECRET-ANDROID", "appKeyIos": "SECRET-IOS"},
-    "store": {"iosStoreId": "1", "androidStoreId": "a"}
+    "store": {"iosStoreId": "1", "androidStoreId": "a"},
+    "ads": {"sdkKey": "SECRET-SDK",
+            "placements": {"banner": {"android": "00000000000000b1", "ios": "00000000000000b2"},
+                           "interstitial": {"android": "00000000000000a1", "ios": "00000000000000a2"},
+                           "rewarded": {"android": "00000000000000c1", "ios": "00000000000000c2"}}}
   })";
   DeploymentSettings settings = DeploymentSettings::Parse(text, "deployment.json");
   EXPECT_EQ(log.Count(engine::LogType::Error), 2u) << AllLogText(log);

@@ -41,7 +41,7 @@ class GameAdsManager final : public IGameAdsManager {
   void ShowInterstitial(float timeBetweenFullScreenAds) override;
   void ShowRewarded(const std::string& origin, std::function<void(bool shown)> onComplete,
                     std::function<void()> onRewardReceived) override;
-  bool IsRewardedVideoLoaded() override { return adsManager_.IsRewardedVideoLoaded(); }
+  bool IsRewardedVideoLoaded() const override { return adsManager_.IsRewardedVideoLoaded(); }
   void ShowBanner() override { adsManager_.DisplayBanner(); }
   void HideBanner() override { adsManager_.HideBanner(); }
   void AskGdprConsent() override;

@@ -103,6 +103,13 @@ class WebRequest {
   Headers responseHeaders_;
   std::string statusLine_;
 
+  // What the current transfer sends: the set-up, or what a followed redirect made of it.
+  std::string transferUrl_;
+  std::string transferMethod_;
+  Headers transferHeaders_;
+  bool transferHasBody_ = false;
+  int redirects_ = 0;
+
   // Set while the system drives the request.
   WebRequestSystem* system_ = nullptr;
   void* easy_ = nullptr;        // CURL*

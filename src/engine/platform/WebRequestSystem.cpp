@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/RedirectPolicy.h"
 
 namespace engine::platform {
 namespace {
@@ -111,6 +112,16 @@ void WebRequestSystem::Start(WebRequest& request) {
     return;
   }
 
+  request.transferUrl_ = request.url_;
+  request.transferMethod_ = request.method_;
+  request.transferHeaders_ = request.requestHeaders_;
+  request.transferHasBody_ = request.method_ == "POST" || request.hasUploadData_;
+  request.redirects_ = 0;
+  StartTransfer(request);
+}
+
+void WebRequestSystem::StartTransfer(WebRequest& request) {
+  request.system_ = this;
   CURL* easy = curl_easy_init();
   if (easy == nullptr || multi_ == nullptr) {
     if (easy != nullptr) curl_easy_cleanup(easy);
@@ -121,7 +132,7 @@ void WebRequestSystem::Start(WebRequest& request) {
   request.errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
   request.errorBuffer_[0] = '\0';
 
-  curl_easy_setopt(easy, CURLOPT_URL, request.url_.c_str());
+  curl_easy_setopt(easy, CURLOPT_URL, request.transferUrl_.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &request);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.errorBuffer_.get());
   // Timeouts are ours; curl must never raise SIGALRM in the game's process.
@@ -133,22 +144,22 @@ void WebRequestSystem::Start(WebRequest& request) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #endif
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+  // Redirects are ours (FollowRedirect): curl would carry every header to any host, over plain http too.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (request.timeoutSeconds_ > 0) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds_ * 1000.0 + 0.5));
   }
 
-  const std::string& method = request.method_;
+  const std::string& method = request.transferMethod_;
   if (method == "GET") {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   } else if (method == "HEAD") {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else {
     if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-    if (method == "POST" || request.hasUploadData_) {
+    if (request.transferHasBody_) {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                        static_cast<curl_off_t>(request.uploadData_.size()));
@@ -157,18 +168,18 @@ void WebRequestSystem::Start(WebRequest& request) {
   }
 
   curl_slist* headers = nullptr;
-  for (const auto& [name, value] : request.requestHeaders_) {
+  for (const auto& [name, value] : request.transferHeaders_) {
     // "Name;" is curl's way to send a header with an empty value.
     std::string line = value.empty() ? name + ";" : name + ": " + value;
     headers = curl_slist_append(headers, line.c_str());
   }
-  if (!HasHeader(request.requestHeaders_, "Content-Type")) {
+  if (request.transferHasBody_ && !HasHeader(request.transferHeaders_, "Content-Type")) {
     // Without this curl would label every POST as a form.
     std::string line = request.uploadContentType_.empty() ? std::string("Content-Type:")
                                                           : "Content-Type: " + request.uploadContentType_;
     headers = curl_slist_append(headers, line.c_str());
   }
-  if (!HasHeader(request.requestHeaders_, "Expect")) headers = curl_slist_append(headers, "Expect:");
+  if (!HasHeader(request.transferHeaders_, "Expect")) headers = curl_slist_append(headers, "Expect:");
   request.headerList_ = headers;
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
@@ -250,6 +261,11 @@ void WebRequestSystem::CompleteTransfer(WebRequest& request, int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
   std::string detail = request.errorBuffer_ && request.errorBuffer_[0] != '\0' ? request.errorBuffer_.get()
                                                                                : curl_easy_strerror(code);
+  if (code == CURLE_OK && status >= 300 && status < 400 && status != 304) {
+    char* location = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    if (location != nullptr && FollowRedirect(request, status, location)) return;
+  }
   // Free the connection slot now; the handle itself lives as long as the request.
   Remove(request);
   if (code != CURLE_OK) {
@@ -262,6 +278,31 @@ void WebRequestSystem::CompleteTransfer(WebRequest& request, int curlCode) {
   } else {
     request.Finish(WebRequestResult::Success, WebRequestError::None, {});
   }
+}
+
+bool WebRequestSystem::FollowRedirect(WebRequest& request, long status, const std::string& location) {
+  const RedirectTransfer current{request.transferUrl_, request.transferMethod_, request.transferHeaders_,
+                                 request.transferHasBody_};
+  RedirectStep step = NextRedirect(current, status, location, request.redirects_);
+  Remove(request);
+  if (step.refused) {
+    Log::Warning("[WebRequest] " + step.refusal + " (request to " + request.url_ + ")");
+    request.Finish(WebRequestResult::ConnectionError, WebRequestError::Network, std::move(step.refusal));
+    return true;
+  }
+  ++request.redirects_;
+  request.transferUrl_ = std::move(step.next.url);
+  request.transferMethod_ = std::move(step.next.method);
+  request.transferHeaders_ = std::move(step.next.headers);
+  request.transferHasBody_ = step.next.hasBody;
+  // A fresh transfer; what the redirect answer said is forgotten.
+  ReleaseTransfer(request);
+  request.responseCode_ = 0;
+  request.responseText_.clear();
+  request.responseHeaders_.clear();
+  request.statusLine_.clear();
+  StartTransfer(request);
+  return true;
 }
 
 void WebRequestSystem::Answer(WebRequest& request) {

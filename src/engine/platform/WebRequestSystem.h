@@ -2,6 +2,9 @@
 // (curl_multi_perform + curl_multi_info_read, which never block), so that the sequences resuming after it
 // see the requests that ended in this frame. Reach it as runtime.System<WebRequestSystem>().
 //
+// Redirects are followed here rather than by curl, each step checked (engine/platform/RedirectPolicy.h):
+// no https to http, no application keys to another origin.
+//
 // Scripted mode, for headless runs and tests that want no socket: with a responder set, requests are
 // answered by it at the next poll and never touch the network.
 #pragma once
@@ -56,6 +59,10 @@ class WebRequestSystem {
   friend class WebRequest;
 
   void Start(WebRequest& request);
+  // Hands the request's current transfer (its URL, method, headers and body) to curl.
+  void StartTransfer(WebRequest& request);
+  // After a redirect answer: true when the request went on to `location` (or ended, refused).
+  bool FollowRedirect(WebRequest& request, long status, const std::string& location);
   // The request is aborted, disposed or destroyed: forget it.
   void Remove(WebRequest& request);
   void CompleteTransfer(WebRequest& request, int curlCode);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -198,56 +199,64 @@ TEST(Collector, RefusesAPortAlreadyInUse) {
 TEST(Collector, CountsEventsAcceptedBefore) {
   testing_support::TempDir dir(false);
   const std::string out = dir.File("requests.jsonl");
-  auto batch = [](std::vector<const char*> ids) {
+  // Each batch is told apart by the value of its events: lines of different server threads may be
+  // written in either order.
+  auto batch = [](const char* label, std::vector<const char*> ids) {
     nlohmann::json events = nlohmann::json::array();
     for (const char* id : ids) {
-      nlohmann::json event = {{"event_type", "e"}, {"value", "{}"}};
+      nlohmann::json event = {{"event_type", "e"}, {"value", label}};
       if (id[0] != '\0') event["event_id"] = id;
       events.push_back(event);
     }
     return nlohmann::json{{"events", events}}.dump();
   };
+  auto post = [&](int port, const char* label, std::vector<const char*> ids, int status) {
+    httplib::Client client("127.0.0.1", port);
+    auto result = client.Post("/ev", EventHeaders(), batch(label, ids), "application/json");
+    ASSERT_TRUE(result) << label;
+    EXPECT_EQ(result->status, status) << label;
+  };
   {
     CollectorProcess collector(out);
     ASSERT_GT(collector.Port(), 0) << collector.FirstLine();
-    httplib::Client client("127.0.0.1", collector.Port());
-    for (const auto& ids : std::vector<std::vector<const char*>>{{"a", "b"}, {"a", "b"}, {"b", "c", ""}}) {
-      auto result = client.Post("/ev", EventHeaders(), batch(ids), "application/json");
-      ASSERT_TRUE(result);
-      ASSERT_EQ(result->status, 200);
-    }
+    post(collector.Port(), "first", {"a", "b"}, 200);
+    post(collector.Port(), "again", {"a", "b"}, 200);
+    post(collector.Port(), "mixed", {"b", "c", ""}, 200);
     EXPECT_EQ(collector.Stop(), 0);
   }
   {
     CollectorProcess failing(out, {"--fail-rate", "1"});
     ASSERT_GT(failing.Port(), 0);
-    httplib::Client client("127.0.0.1", failing.Port());
-    auto refused = client.Post("/ev", EventHeaders(), batch({"d"}), "application/json");
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->status, 503);
+    post(failing.Port(), "refused", {"d"}, 503);
     EXPECT_EQ(failing.Stop(), 0);
   }
   CollectorProcess restarted(out);
   ASSERT_GT(restarted.Port(), 0);
-  httplib::Client client("127.0.0.1", restarted.Port());
-  ASSERT_TRUE(client.Post("/ev", EventHeaders(), batch({"d", "c"}), "application/json"));
+  post(restarted.Port(), "after restart", {"d", "c"}, 200);
   EXPECT_EQ(restarted.Stop(), 0);
 
-  const std::vector<nlohmann::json> lines = ReadLines(out);
-  ASSERT_EQ(lines.size(), 5u);
   struct Expected {
-    int events;
+    int events;  // -1: a refused batch, which counts nothing
     std::vector<std::string> duplicates;
   };
-  const std::vector<Expected> expected = {{2, {}}, {2, {"a", "b"}}, {3, {"b"}}, {-1, {}}, {2, {"c"}}};
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (expected[i].events < 0) {
-      EXPECT_FALSE(lines[i].contains("duplicates")) << "a refused batch: " << lines[i].dump();
+  const std::map<std::string, Expected> expected = {{"first", {2, {}}},
+                                                    {"again", {2, {"a", "b"}}},
+                                                    {"mixed", {3, {"b"}}},
+                                                    {"refused", {-1, {}}},
+                                                    {"after restart", {2, {"c"}}}};
+  const std::vector<nlohmann::json> lines = ReadLines(out);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (const nlohmann::json& line : lines) {
+    const std::string label = nlohmann::json::parse(line["body"].get<std::string>())["events"][0]["value"];
+    SCOPED_TRACE(label);
+    const Expected& e = expected.at(label);
+    if (e.events < 0) {
+      EXPECT_FALSE(line.contains("duplicates")) << line.dump();
       continue;
     }
-    EXPECT_EQ(lines[i]["events"], expected[i].events) << i;
-    EXPECT_EQ(lines[i]["duplicates"], expected[i].duplicates.size()) << i;
-    EXPECT_EQ(lines[i].value("duplicateIds", std::vector<std::string>{}), expected[i].duplicates) << i;
+    EXPECT_EQ(line["events"], e.events);
+    EXPECT_EQ(line["duplicates"], e.duplicates.size());
+    EXPECT_EQ(line.value("duplicateIds", std::vector<std::string>{}), e.duplicates);
   }
 }
 

@@ -19,6 +19,8 @@
 #include "game/app/Preload.h"
 #include "game/compose/ProjectInstaller.h"
 #include "game/kits/ads/AdsGdprRender.h"
+#include "game/kits/ads/AdsKitFacade.h"
+#include "game/ui/GameAdsManager.h"
 #include "game/kits/ads/ZorvikConsentDialog.h"
 #include "engine/core/Log.h"
 #include "game/kits/events/MarketDistributionBehaviour.h"
@@ -86,6 +88,17 @@ bool HasWorld(const engine::content::ContentDatabase& content, int id, std::stri
   return false;
 }
 
+// The command line's word on the simulated ads network, over the deployment settings.
+void ApplyAdsOptions(const Options& options, engine::platform::MediationNetworkSettings& network) {
+  if (options.adsFill) network.fillRate = *options.adsFill;
+  if (options.adsLatency) network.loadLatencyMinSeconds = network.loadLatencyMaxSeconds = *options.adsLatency;
+  if (options.adsDisplayFailure) network.displayFailureRate = *options.adsDisplayFailure;
+  if (options.adsLength) network.interstitialSeconds = network.rewardedSeconds = *options.adsLength;
+  if (options.adsSilent) network.answers = false;
+  if (options.adsTwice) network.duplicateCallbacks = true;
+  network.seed = options.seed;
+}
+
 }  // namespace
 
 bool GameSession::Start(const Options& options, std::string& error) {
@@ -122,6 +135,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
       options.deploymentFile.empty() ? contentDir + "/" + DeploymentSettings::kContentPath : options.deploymentFile;
   deployment_ = DeploymentSettings::Load(deploymentPath);
   if (!options.collector.empty()) deployment_ = deployment_.WithCollector(options.collector);
+  ApplyAdsOptions(options, deployment_.adsNetwork);
 
   // The count stops at the largest int rather than wrapping round.
   const int runsBefore = std::max(engine::platform::Preferences::GetInt(kRunsKey, 0), 0);
@@ -146,6 +160,9 @@ bool GameSession::Start(const Options& options, std::string& error) {
       mapManager_ = &gameContainer_->Resolve<MapManager>();
       currencyManager_ = &gameContainer_->Resolve<CurrencyManager>();
       recorder_->WatchCurrencies(*currencyManager_);
+      if (auto* gameAds = dynamic_cast<GameAdsManager*>(&gameContainer_->Resolve<IGameAdsManager>())) {
+        recorder_->WatchGameAds(*gameAds);
+      }
     } catch (const engine::di::CompositionError& e) {
       compositionError_ = e.what();
     }
@@ -198,6 +215,10 @@ bool GameSession::Frame(double seconds, std::string& error) {
   WatchAnalyticsOnceReady();
   runtime_.Frame(seconds);
   WatchAnalyticsOnceReady();
+  // The ads kit makes its SDK wrapper when it starts, early in the loading scene.
+  if (!adsKitWatched_) {
+    if (auto* facade = projectContainer_.TryResolve<AdsKitFacade>()) adsKitWatched_ = recorder_->WatchAdsKit(*facade);
+  }
   if (mapManager_ != nullptr) recorder_->Follow(*mapManager_);
   if (!compositionError_.empty()) {
     error = compositionError_;
@@ -208,6 +229,7 @@ bool GameSession::Frame(double seconds, std::string& error) {
     launched_ = true;
     if (options_.world) mapManager_->LoadWorld(*options_.world);
     unlockedByHook_ = UnlockTiles(*mapManager_, options_.unlockTiles);
+    if (options_.unlockAds) gameContainer_->Resolve<IGameAdsManager>().UnlockAds();
     if (onLaunched) onLaunched();
   }
   return true;

@@ -92,6 +92,7 @@ class GameSession {
   std::unique_ptr<PlayRecorder> recorder_;
   std::string compositionError_;
   bool analyticsWatched_ = false;
+  bool adsKitWatched_ = false;
   bool refusedArgument_ = false;
   bool launched_ = false;
   int runs_ = 0;

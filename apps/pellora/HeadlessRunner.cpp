@@ -151,6 +151,12 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["hits"] = session.recorder().hits();
     summary["ziplineRides"] = session.recorder().ziplineRides();
     summary["slingshotShots"] = session.recorder().slingshotShots();
+    nlohmann::ordered_json adsShown = nlohmann::ordered_json::object();
+    for (const char* format : {"interstitial", "rewarded", "banner"}) {
+      auto found = session.recorder().adsShown().find(format);
+      adsShown[format] = found != session.recorder().adsShown().end() ? found->second : 0;
+    }
+    summary["adsShown"] = adsShown;
     summary["toolLevel"] = toolLevel;
     summary["playerPosition"] = playerPosition;
     // Analytics events made this run, and those left in the offline file for a later run.

@@ -139,8 +139,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       } else {
         options.unlockTiles = static_cast<int>(number);
       }
+    } else if (ParseAdsOption(args, i, options, error)) {
+      continue;
     } else {
-      error = "unknown argument '" + arg + "'";
+      if (error.empty()) error = "unknown argument '" + arg + "'";
       return std::nullopt;
     }
   }

@@ -35,7 +35,23 @@ struct Options {
   std::string inputFile;
   std::string traceFile;
   bool help = false;
+
+  // The simulated ads network, over what the deployment settings say (OptionsAds.cpp).
+  std::optional<double> adsFill;            // --ads-fill R
+  std::optional<double> adsLatency;         // --ads-latency S: every load takes S seconds
+  std::optional<double> adsDisplayFailure;  // --ads-display-failure R
+  std::optional<double> adsLength;          // --ads-length S: every full-screen ad lasts S seconds
+  bool adsSilent = false;                   // --ads-silent: the SDK never answers
+  bool adsTwice = false;                    // --ads-twice: the SDK answers everything twice
+  bool unlockAds = false;                   // --unlock-ads: test hook, ads enabled at launch
+  // --opened-from-reminder ID: the launch happens as a tap on that reminder (the id the platform gave it).
+  std::optional<int> openedFromReminder;
 };
+
+// The ads and reminder arguments at args[i]: true when it was one of them (i then points at its last
+// word); false with `error` set when it was one but is malformed; false with `error` empty otherwise.
+bool ParseAdsOption(const std::vector<std::string>& args, std::size_t& i, Options& options, std::string& error);
+extern const char* const kAdsUsage;
 
 // Parses argv; on a bad argument returns nothing and fills `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

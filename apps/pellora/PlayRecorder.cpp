@@ -79,6 +79,7 @@ PlayRecorder::PlayRecorder() {
 PlayRecorder::~PlayRecorder() {
   UnlockZone::OnAnyZoneUnlocked.Remove(zoneUnlockedToken_);
   StopWatchingRides();
+  StopWatchingAds();
   Tile::OnAnyTileActivated.Remove(tileActivatedToken_);
   if (analytics_) analytics_->recorder = nullptr;
   if (currencyManager_ != nullptr) {

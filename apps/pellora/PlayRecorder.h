@@ -6,6 +6,7 @@
 #pragma once
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ class Container;
 }
 
 namespace pellora {
+class AdsKitFacade;
 class CurrencyManager;
+class GameAdsManager;
 class IEventSender;
 class Map;
 class MapManager;
@@ -48,6 +51,13 @@ class PlayRecorder {
   // Rides of the character: zipline rides begun (the handlebar grabbed), slingshot shots launched.
   int ziplineRides() const { return ziplineRides_; }
   int slingshotShots() const { return slingshotShots_; }
+
+  // The ads (PlayRecorderAds.cpp): what the SDK loaded or failed to load, once the kit has started, and
+  // what the game asked for and how each ad ended.
+  bool WatchAdsKit(AdsKitFacade& facade);
+  void WatchGameAds(GameAdsManager& gameAds);
+  // Ads shown and closed, by format ("interstitial", "rewarded"; a banner counts when it shows).
+  const std::map<std::string, int>& adsShown() const { return adsShown_; }
 
   void Flush();
 
@@ -79,6 +89,12 @@ class PlayRecorder {
   int ziplineRides_ = 0;
   int slingshotShots_ = 0;
   engine::EventToken rideTokens_[4] = {};
+  void StopWatchingAds();
+  std::map<std::string, int> adsShown_;
+  AdsKitFacade* adsFacade_ = nullptr;
+  engine::EventToken adsRecordToken_ = 0;
+  GameAdsManager* gameAds_ = nullptr;
+  engine::EventToken gameAdsToken_ = 0;
   std::vector<UnlockZone*> scratch_;
 };
 

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::cout << pellora::app::Usage();
+    std::cout << pellora::app::Usage() << pellora::app::kAdsUsage;
     return 0;
   }
   if (!pellora::app::CheckOptionFiles(*options, error)) {

@@ -41,6 +41,8 @@ void GameAdsManager::JoystickOn() {
 
 void GameAdsManager::ShowInterstitial(float timeBetweenFullScreenAds) {
   adsStrategy_.TimeBetweenFullScreenAds = timeBetweenFullScreenAds;
+  // While a full-screen ad is on its way or on screen, the game does not ask for another.
+  if (adsInProgress_ > 0) return;
   if (!adsStrategy_.ShouldDisplayInterstitial() || !adsKitFacade_.IsInterstitialLoaded(kInterstitialPlacement)) {
     return;
   }

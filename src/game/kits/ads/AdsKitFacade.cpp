@@ -93,8 +93,8 @@ void AdsKitFacade::DestroyBanner(const std::string& name) {
   if (banner_ != nullptr) banner_->DestroyBanner(name);
 }
 
-void AdsKitFacade::PreLoadInterstitial(const std::string& name) {
-  if (interstitial_ != nullptr) interstitial_->PreLoadInterstitial(name);
+void AdsKitFacade::PreLoadInterstitial(const std::string& name, std::function<void()> adFailToLoad) {
+  if (interstitial_ != nullptr) interstitial_->PreLoadInterstitial(name, {}, std::move(adFailToLoad));
 }
 
 bool AdsKitFacade::IsInterstitialLoaded(const std::string& name) const {

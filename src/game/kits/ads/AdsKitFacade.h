@@ -44,7 +44,7 @@ class AdsKitFacade final : public AAdsKitFacade {
   void DisplayBanner(const std::string& name, const BannerSetting& setting, std::function<void()> adLoaded);
   void HideBanner(const std::string& name);
   void DestroyBanner(const std::string& name);
-  void PreLoadInterstitial(const std::string& name);
+  void PreLoadInterstitial(const std::string& name, std::function<void()> adFailToLoad = {});
   bool IsInterstitialLoaded(const std::string& name) const;
   void TryToDisplayInterstitial(const std::string& name, std::function<void(bool)> adClosed);
   void PreLoadRewardedVideo(const std::string& name);

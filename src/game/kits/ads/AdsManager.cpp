@@ -29,6 +29,7 @@ AdsManager::~AdsManager() {
   facade_.AdsKitInitialized.Remove(kitInitializedToken_);
   timeoutSequence_.Stop();
   delayedPreloadSequence_.Stop();
+  delayedInterstitialSequence_.Stop();
   initializeTimeoutSequence_.Stop();
 }
 
@@ -131,7 +132,7 @@ void AdsManager::DisplayGdprIfNeeded(std::function<void()> completionCallback) {
 void AdsManager::PreloadAds() {
   if (!configurationValid_ || !facade_.IsKitInitialized) return;
   PreloadRewardedVideo();
-  facade_.PreLoadInterstitial(interstitialName_);
+  PreloadInterstitial();
   if (displayBannerWaitingInit_) {
     displayBannerWaitingInit_ = false;
     doesAppWantToDisplayBanner_ = true;
@@ -140,6 +141,21 @@ void AdsManager::PreloadAds() {
 }
 
 // Interstitials.
+
+void AdsManager::PreloadInterstitial() {
+  std::weak_ptr<int> alive = alive_;
+  facade_.PreLoadInterstitial(interstitialName_, [this, alive] {
+    if (alive.expired()) return;
+    delayedInterstitialSequence_.Stop();
+    delayedInterstitialSequence_ = EventExecutor::Instance().StartSequence(DelayedInterstitialPreload(alive_, this));
+  });
+}
+
+engine::Sequence AdsManager::DelayedInterstitialPreload(std::weak_ptr<int> alive, AdsManager* self) {
+  co_await engine::WaitRealtime(kInterstitialRetrySeconds);
+  if (alive.expired()) co_return;
+  self->PreloadInterstitial();
+}
 
 void AdsManager::TryToDisplayInterstitial(std::function<void(bool shown)> completionCallback) {
   if (Ready() && strategy_.ShouldDisplayInterstitial()) {
@@ -172,7 +188,7 @@ void AdsManager::OnInterstitialClosed(const std::shared_ptr<InterstitialAttempt>
   attempt->done = true;
   OnAdsClosing.Invoke(AdPlacementType::Interstitial, success);
   if (success) strategy_.NotifyAdsDisplayed();
-  facade_.PreLoadInterstitial(interstitialName_);
+  PreloadInterstitial();
   if (attempt->completion) attempt->completion(success);
 }
 

@@ -28,6 +28,9 @@ class AdsManager final : public IAdsManager {
   static constexpr double RewardedVideoPreloadDelay = 2.0;
   static constexpr double kInitializeTimeoutSeconds = 15.0;
   static constexpr double kDisplayTimeoutSeconds = 180.0;
+  // An interstitial that failed to load is asked for again after this (the game only asks for one that
+  // is loaded, so without it a single failure would end interstitials for the run).
+  static constexpr double kInterstitialRetrySeconds = 10.0;
 
   // All references must outlive the manager.
   AdsManager(AdsKitFacade& facade, std::shared_ptr<const AdsKitSetting> setting, IAdsStrategy& strategy,
@@ -79,6 +82,8 @@ class AdsManager final : public IAdsManager {
   static engine::Sequence RewardedTimeout(std::weak_ptr<int> alive, AdsManager* self,
                                           std::shared_ptr<RewardedAttempt> attempt, double seconds);
   static engine::Sequence DelayedPreload(std::weak_ptr<int> alive, AdsManager* self);
+  static engine::Sequence DelayedInterstitialPreload(std::weak_ptr<int> alive, AdsManager* self);
+  void PreloadInterstitial();
   static engine::Sequence InitializeTimeout(std::weak_ptr<int> alive, AdsManager* self);
   static engine::Sequence InterstitialWatchdog(std::weak_ptr<int> alive, AdsManager* self,
                                                std::shared_ptr<InterstitialAttempt> attempt);
@@ -104,6 +109,7 @@ class AdsManager final : public IAdsManager {
   std::shared_ptr<RewardedAttempt> rewardedAttempt_;
   engine::SequenceHandle timeoutSequence_;
   engine::SequenceHandle delayedPreloadSequence_;
+  engine::SequenceHandle delayedInterstitialSequence_;
   engine::SequenceHandle initializeTimeoutSequence_;
   engine::EventToken strategyToken_ = 0;
   engine::EventToken kitInitializedToken_ = 0;

@@ -13,9 +13,10 @@ MaxInterstitial::MaxInterstitial(DeviceManager& deviceManager, MaxWrapper& wrapp
   wrapper_.SetAdCallbacks(engine::platform::MediationAdFormat::Interstitial, this);
 }
 
-void MaxInterstitial::PreLoadInterstitial(const std::string& name) {
+void MaxInterstitial::PreLoadInterstitial(const std::string& name, std::function<void()> adLoaded,
+                                          std::function<void()> adFailToLoad) {
   SendRequestEvent("admediation_requested_v2", name, AdType::INTERSTITIAL);
-  LoadAd(name, {}, {});
+  LoadAd(name, std::move(adLoaded), std::move(adFailToLoad));
 }
 
 void MaxInterstitial::CreateAdPlacement(const std::string& name, std::function<void()> adLoaded,

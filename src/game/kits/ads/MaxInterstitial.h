@@ -24,7 +24,8 @@ class MaxInterstitial final : public APlacement<InterstitialRecord> {
  public:
   MaxInterstitial(DeviceManager& deviceManager, MaxWrapper& wrapper, EventObserver eventObserver);
 
-  void PreLoadInterstitial(const std::string& name);
+  void PreLoadInterstitial(const std::string& name, std::function<void()> adLoaded = {},
+                           std::function<void()> adFailToLoad = {});
   // adClosed(true) once a shown ad has closed, adClosed(false) when none could show. Must not be empty.
   void TryToDisplayInterstitial(const std::string& name, std::function<void(bool)> adClosed);
 

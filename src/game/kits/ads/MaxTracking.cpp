@@ -94,12 +94,12 @@ nlohmann::ordered_json MaxTracking::BuildRecord(const std::string& eventType, Ad
 }
 
 void MaxTracking::AdMediationLoaded(const engine::platform::AdInfo* adInfo, AdType adType) {
-  Send("admediation_loaded", BuildRecord("admediation_loaded", adType, adInfo ? &adInfo->adUnitId : nullptr,
+  Send("admediation_loaded", adType, BuildRecord("admediation_loaded", adType, adInfo ? &adInfo->adUnitId : nullptr,
                                          adInfo ? &adInfo->networkName : nullptr, adInfo ? &adInfo->waterfall : nullptr));
 }
 
 void MaxTracking::AdMediationDisplay(const engine::platform::AdInfo* adInfo, AdType adType) {
-  Send("admediation_impression",
+  Send("admediation_impression", adType,
        BuildRecord("admediation_impression", adType, adInfo ? &adInfo->adUnitId : nullptr,
                    adInfo ? &adInfo->networkName : nullptr, adInfo ? &adInfo->waterfall : nullptr));
 }
@@ -113,20 +113,20 @@ void MaxTracking::AdMediationRevenuePaid(const engine::platform::AdInfo* adInfo,
   } else {
     record["value"] = nullptr;
   }
-  Send("admediation_paid", record);
+  Send("admediation_paid", adType, record);
 }
 
 void MaxTracking::AdMediationFailedToLoaded(const engine::platform::ErrorInfo* errorInfo, AdType adType,
                                             const std::string& adUnitId) {
-  Send("admediation_failed_to_load",
+  Send("admediation_failed_to_load", adType,
        BuildRecord("admediation_failed_to_load", adType, &adUnitId, nullptr,
                    errorInfo != nullptr ? &errorInfo->waterfall : nullptr));
 }
 
-void MaxTracking::Send(const std::string& eventType, const nlohmann::ordered_json& record) {
+void MaxTracking::Send(const std::string& eventType, AdType adType, const nlohmann::ordered_json& record) {
   const std::string body = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   Debugger::Log("ADTRACKING " + body);
-  if (onRecord) onRecord(eventType, body);
+  OnRecord.Invoke(eventType, adType, record);
   const std::string base = isDevMode_ ? requestData_.developmentBaseUrl : requestData_.productionBaseUrl;
   if (base.empty()) return;  // no tracking service configured
   const std::string url = BuildUrl(eventType);

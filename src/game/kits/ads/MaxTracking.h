@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/platform/MediationSdk.h"
 #include "game/kits/ads/AdsTypes.h"
 
@@ -58,11 +59,11 @@ class MaxTracking final : public IAdsKitTracking {
                                      const std::string* networkName, const engine::platform::WaterfallInfo* waterfall) const;
   std::string BuildUrl(const std::string& eventType) const;
 
-  // Told of each record as it goes (event type and JSON body); for the trace.
-  std::function<void(const std::string& eventType, const std::string& body)> onRecord;
+  // Raised with each record as it goes (event type, ad type and the record); for the trace.
+  engine::Event<const std::string&, AdType, const nlohmann::ordered_json&> OnRecord;
 
  private:
-  void Send(const std::string& eventType, const nlohmann::ordered_json& record);
+  void Send(const std::string& eventType, AdType adType, const nlohmann::ordered_json& record);
 
   AppTracking appTracking_;
   TrackingRequestData requestData_;

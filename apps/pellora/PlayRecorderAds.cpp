@@ -1,0 +1,76 @@
+// The ads in the trace: one "ad" line per step of an ad, with its format, placement and (for the game's
+// requests) origin: "loaded", "failed" (a load or a display that failed), "shown" (the impression),
+// "requested" (the game asked), "rewarded", "closed" (with whether it was shown). The summary counts the
+// ads shown and closed by format.
+#include <nlohmann/json.hpp>
+
+#include "PlayRecorder.h"
+#include "game/kits/ads/AdsKitFacade.h"
+#include "game/ui/GameAdsManager.h"
+
+namespace pellora::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* FormatOf(AdType type) {
+  switch (type) {
+    case AdType::INTERSTITIAL:
+      return "interstitial";
+    case AdType::REWARD:
+      return "rewarded";
+    case AdType::BANNER:
+      return "banner";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+bool PlayRecorder::WatchAdsKit(AdsKitFacade& facade) {
+  MaxWrapper* wrapper = facade.Wrapper();
+  if (wrapper == nullptr) return false;
+  adsFacade_ = &facade;
+  adsRecordToken_ = wrapper->MaxTrackingLayer().OnRecord.Add(
+      [this](const std::string& eventType, AdType adType, const Json& record) {
+        const char* what = eventType == "admediation_loaded"           ? "loaded"
+                           : eventType == "admediation_failed_to_load" ? "failed"
+                           : eventType == "admediation_impression"     ? "shown"
+                                                                       : nullptr;
+        if (what == nullptr) return;  // the revenue of an impression already traced
+        Json fields{{"what", what}, {"format", FormatOf(adType)}, {"placement", FormatOf(adType)}};
+        if (record.contains("network_name") && !record["network_name"].is_null()) {
+          fields["network"] = record["network_name"];
+        }
+        Write("ad", fields.dump());
+      });
+  return true;
+}
+
+void PlayRecorder::WatchGameAds(GameAdsManager& gameAds) {
+  if (gameAds_ != nullptr) gameAds_->OnAdTrace.Remove(gameAdsToken_);
+  gameAds_ = &gameAds;
+  gameAdsToken_ = gameAds.OnAdTrace.Add([this](const AdTrace& trace) {
+    if ((trace.what == "closed" && trace.shown) || (trace.what == "shown" && trace.format == "banner")) {
+      ++adsShown_[trace.format];
+    }
+    if (trace.what == "shown") return;  // the impression is traced as the SDK reports it
+    const std::string what = trace.what == "closed" && !trace.shown ? "failed" : trace.what;
+    Json fields{{"what", what}, {"format", trace.format}, {"placement", trace.format}};
+    if (!trace.origin.empty()) fields["origin"] = trace.origin;
+    if (trace.what == "closed") fields["shown"] = trace.shown;
+    Write("ad", fields.dump());
+  });
+}
+
+void PlayRecorder::StopWatchingAds() {
+  if (adsFacade_ != nullptr && adsFacade_->Wrapper() != nullptr) {
+    adsFacade_->Wrapper()->MaxTrackingLayer().OnRecord.Remove(adsRecordToken_);
+  }
+  if (gameAds_ != nullptr) gameAds_->OnAdTrace.Remove(gameAdsToken_);
+  adsFacade_ = nullptr;
+  gameAds_ = nullptr;
+}
+
+}  // namespace pellora::app

@@ -12,6 +12,7 @@ BatchKey InstanceBatcher::KeyOf(const MeshRenderer& renderer, const MeshLibrary&
   BatchKey key;
   key.mesh = library.Find(renderer.mesh());
   key.material = renderer.material();
+  key.renderQueue = renderer.renderQueue();
   // Transparent things never cast shadows: their batch must not differ by the flag.
   key.castShadows = renderer.castShadows() && renderer.material() != MeshMaterial::Transparent;
   if (key.mesh == kNoMesh && warnedMeshes_.insert(renderer.mesh()).second) {

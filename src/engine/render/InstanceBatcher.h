@@ -26,6 +26,7 @@ struct BatchKey {
   MeshId mesh = kNoMesh;
   MeshMaterial material = MeshMaterial::Lit;
   bool castShadows = true;
+  int renderQueue = MeshRenderer::kGeometryQueue;
   friend bool operator==(const BatchKey&, const BatchKey&) = default;
 };
 

@@ -31,6 +31,12 @@ void MeshRenderer::SetCastShadows(bool castShadows) {
   ++version_;
 }
 
+void MeshRenderer::SetRenderQueue(int queue) {
+  if (queue == renderQueue_) return;
+  renderQueue_ = queue;
+  ++version_;
+}
+
 void MeshRenderer::OnEnable() {
   runtime().System<RenderRegistry>().Add(*this);
 }

@@ -33,6 +33,12 @@ class MeshRenderer : public Component {
   bool castShadows() const { return castShadows_; }
   void SetCastShadows(bool castShadows);
 
+  // Draw order within a pass: lower queues draw first (2000, the default, is the ordinary geometry; a
+  // silhouette pass uses 1998 so that what follows draws over it).
+  static constexpr int kGeometryQueue = 2000;
+  int renderQueue() const { return renderQueue_; }
+  void SetRenderQueue(int queue);
+
   // Whether any camera saw the renderer when the last frame was drawn. False while disabled and where
   // nothing draws (headless runs).
   bool isVisible() const { return isVisible_; }
@@ -51,6 +57,7 @@ class MeshRenderer : public Component {
   glm::vec4 color_{1, 1, 1, 1};
   MeshMaterial material_ = MeshMaterial::Lit;
   bool castShadows_ = true;
+  int renderQueue_ = kGeometryQueue;
   bool isVisible_ = false;
   std::uint64_t version_ = 0;
   int renderSlot_ = -1;

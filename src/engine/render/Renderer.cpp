@@ -92,6 +92,7 @@ struct Renderer::State {
   };
   std::vector<GpuBatch> gpuBatches;
   InstanceBatcher batcher;
+  std::vector<std::size_t> drawOrder;  // batch indices in render-queue order, reused each pass
   std::vector<InstanceData> visibleInstances;
   std::vector<Frustum> frustums;
 
@@ -372,7 +373,13 @@ void Renderer::State::DrawBatches(bool transparent, const glm::mat4& viewProject
     glDepthMask(GL_TRUE);
   }
   const auto& batches = batcher.batches();
-  for (std::size_t i = 0; i < batches.size(); ++i) {
+  // In render-queue order (a stable sort: batches of one queue keep their order).
+  drawOrder.clear();
+  for (std::size_t i = 0; i < batches.size(); ++i) drawOrder.push_back(i);
+  std::stable_sort(drawOrder.begin(), drawOrder.end(), [&batches](std::size_t a, std::size_t b) {
+    return batches[a].key.renderQueue < batches[b].key.renderQueue;
+  });
+  for (const std::size_t i : drawOrder) {
     const InstanceBatch& batch = batches[i];
     if ((batch.key.material == MeshMaterial::Transparent) != transparent || !batch.visible) continue;
     GpuStream& stream = GpuFor(batch).view;

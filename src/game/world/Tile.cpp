@@ -1,5 +1,6 @@
 #include "game/world/Tile.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include <fmt/format.h>
@@ -10,6 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Canvas.h"
@@ -54,6 +57,13 @@ void Tile::Awake() {
   }
   for (auto* renderer : collect(static_cast<engine::MeshRenderer*>(nullptr))) visualComponents.push_back(renderer);
   for (auto* line : collect(static_cast<engine::LineRenderer*>(nullptr))) visualComponents.push_back(line);
+  for (auto* trail : collect(static_cast<engine::TrailRenderer*>(nullptr))) visualComponents.push_back(trail);
+  // A particle system is switched by its object (never the tile's own, which would hide the tile itself).
+  for (auto* particles : collect(static_cast<engine::ParticleSystem*>(nullptr))) {
+    engine::GameObject* object = &particles->gameObject();
+    if (object != &root && std::find(particleObjects.begin(), particleObjects.end(), object) == particleObjects.end())
+      particleObjects.push_back(object);
+  }
   for (auto* canvas : collect(static_cast<engine::Canvas*>(nullptr))) visualComponents.push_back(canvas);
   for (auto* graphic : collect(static_cast<engine::Graphic*>(nullptr))) visualComponents.push_back(graphic);
   for (auto* selectable : collect(static_cast<engine::Selectable*>(nullptr)))

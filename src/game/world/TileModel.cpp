@@ -1,5 +1,7 @@
 #include "game/world/TileModel.h"
 
+#include "engine/render/MeshRenderer.h"
+
 namespace pellora {
 
 namespace {
@@ -7,6 +9,17 @@ void SetActive(engine::GameObject* object, bool active) {
   if (object != nullptr) object->SetActive(active);
 }
 }  // namespace
+
+void TileModel::Awake() {
+  const int queue = RenderQueue();
+  auto place = [queue](engine::GameObject* model) {
+    if (model == nullptr) return;
+    if (auto* renderer = model->GetComponent<engine::MeshRenderer>()) renderer->SetRenderQueue(queue);
+  };
+  place(m_BaseModel);
+  place(m_TriTurn);
+  for (const TileModelData& model : m_TilesModelsData) place(model.m_Object);
+}
 
 void TileModel::Set(ETrackShapeType trackShapeType, float rotation, bool multi) {
   SetActive(m_BaseModel, false);

@@ -28,6 +28,9 @@ class TileModel : public engine::Component {
   // The render queue the models draw in (the silhouette pass draws them before the rest).
   int RenderQueue() const { return m_SilhouettePass ? SilhouetteRenderQueue : DefaultRenderQueue; }
 
+  // Puts the renderers of the base model, the triple turn and every shape model in RenderQueue().
+  void Awake() override;
+
   // Authored.
   bool m_SilhouettePass = true;
   engine::GameObject* m_BaseModel = nullptr;

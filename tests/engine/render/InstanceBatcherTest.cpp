@@ -57,6 +57,13 @@ TEST_F(InstanceBatcherTest, OneDrawCallPerMeshWhateverTheNumberOfObjects) {
   Add(MeshNames::kRock)->SetColor({1, 0, 0, 1});
   Update();
   EXPECT_EQ(batcher.drawCallCount(), 6);
+  // So does the render queue, which orders the draws.
+  MeshRenderer* silhouette = Add(MeshNames::kRock);
+  silhouette->SetRenderQueue(1998);
+  Update();
+  EXPECT_EQ(batcher.drawCallCount(), 7);
+  const auto& batches = batcher.batches();
+  EXPECT_EQ(std::count_if(batches.begin(), batches.end(), [](const InstanceBatch& b) { return b.key.renderQueue == 1998; }), 1);
 }
 
 TEST_F(InstanceBatcherTest, HiddenObjectsAreNotDrawn) {

@@ -3,6 +3,7 @@
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/platform/Preferences.h"
 #include "game/world/IPoolManager.h"
 #include "game/world/TileHexa.h"
@@ -146,6 +147,31 @@ TEST(MapManager, PreActivationMakesALockedTileWalkableButNotVisibleOrInteractabl
   EXPECT_FALSE(colliders[0]->enabled());
   EXPECT_TRUE(w.gameDataManager->GetWorldData()->GetBoolOrDefault("TILE_1_1_1", false))
       << "deactivation keeps the save";
+}
+
+// A hidden tile shows nothing: its particle systems (switched by their objects) and trails are off until
+// it opens, and off again when it is deactivated.
+TEST(MapManager, ALockedTileHidesItsParticlesAndTrails) {
+  const std::string tile = TileJson(
+      "Sparkly", 10, 0, 0, "",
+      "{\"name\": \"Sparks\", \"components\": [{\"type\": \"ParticleSystem\"}]},"
+      "{\"name\": \"Trail\", \"components\": [{\"type\": \"TrailRenderer\"}]}");
+  WorldFixture w({WorldJson(0, BiomeGroup("Forest", TileJson("Start", 0, 0, 0, "\"m_UnlockAtStart\": true") + "," + tile))});
+  ASSERT_TRUE(w.loadError.empty()) << w.loadError;
+  w.mapManager->LoadCurrentWorld();
+  pellora::Tile* sparkly = w.Tile(2, 0);
+  ASSERT_NE(sparkly, nullptr);
+  engine::GameObject* sparks = &sparkly->gameObject().transform().Find("Sparks")->gameObject();
+  auto* trail = sparkly->gameObject().GetComponentInChildren<engine::TrailRenderer>(true);
+  ASSERT_NE(trail, nullptr);
+  EXPECT_FALSE(sparks->activeSelf());
+  EXPECT_FALSE(trail->enabled());
+  sparkly->Activate(true);
+  EXPECT_TRUE(sparks->activeSelf());
+  EXPECT_TRUE(trail->enabled());
+  sparkly->Deactivate();
+  EXPECT_FALSE(sparks->activeSelf());
+  EXPECT_FALSE(trail->enabled());
 }
 
 TEST(MapManager, RecordsBiomesOnlyInIncreasingOrder) {

@@ -15,6 +15,7 @@
 #include "game/world/IMappingManager.h"
 #include "game/fx/FeedbackEvent.h"
 #include "game/world/MapManager.h"
+#include "game/fx/RenderContent.h"
 #include "game/world/WorldContent.h"
 #include "game/world/WorldData.h"
 #include "support/TempDir.h"
@@ -92,6 +93,7 @@ class WorldFixture {
   // Each text is one content file; the worlds are every WorldData asset, in file order.
   explicit WorldFixture(const std::vector<std::string>& files) : content(registry) {
     pellora::RegisterWorldContent(registry);
+    pellora::RegisterRenderContent(registry);
     registry.RegisterComponent<ManualFeedback>("ManualFeedback");
     registry.RegisterComponent<ActivationRecorder>("ActivationRecorder");
     for (std::size_t i = 0; i < files.size(); ++i) {

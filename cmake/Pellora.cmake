@@ -69,6 +69,8 @@ function(pellora_test_dir name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pellora_test_support GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   pellora_compile_options(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Parametrised cases are named by their name generators, not by the printed values of their parameters
+  # (texts with line ends and quotes, or bytes, make unreadable names).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "PELLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/CaseName.h"
 
 namespace pellora {
 namespace {
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCase{{0.15686275f, 0.79607844f, 0.16078432f, 1}, "28CB29FF"},
                       HexCase{{0.5f, 0.25f, 0.75f, 0.1f}, "8040BF1A"},  // 127.5 -> 128 (even), 63.75, 191.25, 25.5 -> 26
                       HexCase{{2.0f, -1.0f, 1.0f / 255.0f, 10.0f / 255.0f}, "FF00010A"},  // clamped; small values
-                      HexCase{{std::numeric_limits<float>::quiet_NaN(), 1, 1, 1}, "00FFFFFF"}));
+                      HexCase{{std::numeric_limits<float>::quiet_NaN(), 1, 1, 1}, "00FFFFFF"}),
+    [](const auto& testInfo) { return testing_support::CaseName(testInfo.index, testInfo.param.hex); });
 
 TEST_F(LoggerTest, FormatWithTag) {
   EXPECT_EQ(Logger::FormatWithTag("Session starts pinging.", "Session"), "[Zorvik][Session] Session starts pinging.");

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DamagedFiles.h"
 #include "game/save/StoreErrors.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace pellora {
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Values, KeyValueJsonStoreFloatFormat,
                                            FloatText{1.5f, "1.5"}, FloatText{0.1f, "0.10000000149011612"},
                                            FloatText{1e10f, "10000000000.0"}, FloatText{1e20f, "1.0000000200408773e+20"},
                                            FloatText{std::numeric_limits<float>::max(), "3.4028234663852886e+38"},
-                                           FloatText{std::numeric_limits<float>::denorm_min(), "1.401298464324817e-45"}));
+                                           FloatText{std::numeric_limits<float>::denorm_min(), "1.401298464324817e-45"}),
+                         [](const auto& testInfo) { return testing_support::CaseName(testInfo.index, testInfo.param.text); });
 
 // Floats read from a file keep a decimal point or an exponent when written back, however large.
 TEST(KeyValueJsonStore, IntegralDoublesFromAFileStayFloats) {
@@ -232,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{R"({"k":"text"})", "String", "text"}, ReadCase{R"({"k":""})", "String", ""},
                       ReadCase{R"({"k":null})", "String", ""},
                       ReadCase{"\xEF\xBB\xBF{\"k\":1}", "Int64", "1"},                  // byte order mark
-                      ReadCase{R"({"k":1,"k":2})", "Int64", "2"}));                    // the last repeat wins
+                      ReadCase{R"({"k":1,"k":2})", "Int64", "2"}),                    // the last repeat wins
+    [](const auto& testInfo) { return testing_support::CaseName(testInfo.index, testInfo.param.file); });
 
 // An int never reads as a float and a float never as an int.
 TEST(KeyValueJsonStore, IntAndFloatNeverConvert) {
@@ -369,7 +372,8 @@ TEST_P(KeyValueJsonStoreNothingRead, LogsCannotDeserialize) {
             std::vector<std::string>{"[KeyValueJsonStore] Cannot deserialize from file at path=" + dir.File(kFile) + "."});
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, KeyValueJsonStoreNothingRead, ::testing::Values("", " \n\t\r ", "null", " null\n"));
+INSTANTIATE_TEST_SUITE_P(Files, KeyValueJsonStoreNothingRead, ::testing::Values("", " \n\t\r ", "null", " null\n"),
+                         [](const auto& testInfo) { return testing_support::CaseName(testInfo.index, testInfo.param); });
 
 struct UnreadableCase {
   const char* file;
@@ -410,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // a save cut short: the last number may be cut too, so it is not taken
                       UnreadableCase{"{\"Wood\":12.0,\"Stone\":3", {"Wood"}},
                       UnreadableCase{"{\"Wood\":12.0,\"Stone\":3,\"Coins\"", {"Wood", "Stone"}},
-                      UnreadableCase{"{\"a\":1,\"a\":2", {"a"}}));
+                      UnreadableCase{"{\"a\":1,\"a\":2", {"a"}}),
+    [](const auto& testInfo) { return testing_support::CaseName(testInfo.index, testInfo.param.file); });
 
 TEST(KeyValueJsonStore, AFolderInPlaceOfTheFileIsAnError) {
   TempDir dir;

@@ -26,12 +26,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempFolder(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("pellora-playbench-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+// A folder of the temporary directory that is removed with its owner, on every way out (a benchmark
+// skipped with an error included), so that a run leaves nothing behind.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path_(fs::temp_directory_path() / ("pellora-playbench-" + name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 // A stress world in the description language of the world tool: 100 x 50 tiles of meadow, four
 // resources on each, and a block of 90 tiles open around the spawn so that some 500 zones exist.
@@ -55,9 +70,8 @@ std::string StressDescription() {
   return d.str();
 }
 
-// The shipped content with world 0 replaced by the stress world.
-fs::path StressContent() {
-  const fs::path content = TempFolder("content");
+// The shipped content with world 0 replaced by the stress world, in `content`.
+void WriteStressContent(const fs::path& content) {
   fs::copy(PELLORA_CONTENT_DIR, content, fs::copy_options::recursive);
   std::string error;
   auto description = worldgen::Parse(StressDescription(), error);
@@ -65,13 +79,12 @@ fs::path StressContent() {
   auto built = worldgen::Build(*description, error);
   if (!built) throw std::runtime_error("stress world: " + error);
   std::ofstream(content / "worlds" / "World_0.json") << worldgen::Dump(*built);
-  return content;
 }
 
 void PlayFrames(benchmark::State& state, const std::string& contentDir, double warmUpSeconds) {
   engine::Log::SetConsoleMinimum(engine::LogType::Error);
-  const fs::path data = TempFolder("data");
-  engine::platform::DataFolder::SetPersistentDataPath(data.string());
+  const TempFolder data("data");
+  engine::platform::DataFolder::SetPersistentDataPath(data.path().string());
   pellora::app::Options options;
   options.headless = true;
   options.autoplay = true;
@@ -119,14 +132,16 @@ void PlayFrames(benchmark::State& state, const std::string& contentDir, double w
   }
   session->Quit();
   session.reset();
-  fs::remove_all(data);
 }
 
 void BM_World0FrameWithTheBot(benchmark::State& state) { PlayFrames(state, PELLORA_CONTENT_DIR, 60.0); }
 
 void BM_StressWorldFrameWithTheBot(benchmark::State& state) {
-  static const fs::path content = StressContent();
-  PlayFrames(state, content.string(), 20.0);
+  // Built once, removed when the program ends.
+  static const TempFolder content("content");
+  static const bool written = (WriteStressContent(content.path()), true);
+  (void)written;
+  PlayFrames(state, content.path().string(), 20.0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/VirtualDisplay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -103,4 +105,22 @@ TEST(QuitSignal, StopsTheHeadlessGameThroughTheQuitPathSoItsSavesRun) {
     EXPECT_NEAR(times["total_app_time"].get<double>(), played, 0.05);
     EXPECT_TRUE(ReadJson(dir.File("preferences.json")).is_object());
   }
+}
+
+// The window runner (here the screenshot mode, on the game's own Xvfb) stops on the signal as the window's
+// close button stops it: through the quit, without drawing or saving the picture.
+TEST(QuitSignal, StopsTheWindowedGameThroughTheQuitPath) {
+  const char* display = std::getenv("DISPLAY");
+  if ((display == nullptr || *display == '\0') && engine::VirtualDisplay::FindXvfb().empty())
+    GTEST_SKIP() << "no display and no Xvfb to draw on";
+  testing_support::TempDir dir(false);
+  const std::string shot = dir.File("shot.png");
+  const Stopped r = RunAndSignal({"--screenshot", shot, "--autoplay", "--seconds", "100000", "--data-dir", dir.Path()},
+                                 dir.Path(), SIGTERM);
+  EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  const Json times = ReadJson(dir.File("protoTimeManager_data.data"));
+  ASSERT_TRUE(times.is_object());
+  EXPECT_GE(times["total_app_time"].get<double>(), 5.0);
+  EXPECT_TRUE(ReadJson(dir.File("preferences.json")).is_object());
 }

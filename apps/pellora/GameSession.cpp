@@ -69,6 +69,13 @@ int UnlockTiles(MapManager& mapManager, int count) {
     if (next == nullptr) break;
     next->Activate(false);
     ++opened;
+    // The way into a stacked cell opens all of its tiles.
+    for (Tile* stacked : map->TilesInCell(next->Position())) {
+      if (!stacked->IsUnlocked() && opened < count) {
+        stacked->Activate(false);
+        ++opened;
+      }
+    }
   }
   return opened;
 }

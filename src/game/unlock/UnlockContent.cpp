@@ -1,5 +1,6 @@
 #include "game/unlock/UnlockContent.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/fx/BumpAnim.h"
 #include "game/unlock/ActivateInteractableAreaOnTile.h"
@@ -11,6 +12,8 @@
 #include "game/unlock/TileUnlockZoneHexa.h"
 #include "game/unlock/TileUnlockZoneSquare.h"
 #include "game/unlock/TileUnlockZoneUnlocker.h"
+#include "game/unlock/UnlockZoneAnimationProgression.h"
+#include "game/unlock/UnlockZoneGroup.h"
 #include "game/world/TileHexa.h"
 #include "game/world/WorldContent.h"
 
@@ -62,6 +65,15 @@ void RegisterUnlockContent(engine::content::TypeRegistry& registry) {
   });
   registry.RegisterComponent<TileUnlockZoneGroupSquare>("TileUnlockZoneGroupSquare",
                                                         &DeclareTileUnlockZoneGroup<TileUnlockZoneGroupSquare>);
+  registry.RegisterComponent<UnlockZoneGroup>("UnlockZoneGroup", [](FieldSet<UnlockZoneGroup>& f) {
+    f.Field("unlockZones", &UnlockZoneGroup::unlockZones);
+  });
+  registry.RegisterComponent<UnlockZoneAnimationProgression>(
+      "UnlockZoneAnimationProgression", [](FieldSet<UnlockZoneAnimationProgression>& f) {
+        f.Field("unlockZoneGroup", &UnlockZoneAnimationProgression::unlockZoneGroup)
+            .Field("animator", &UnlockZoneAnimationProgression::animator)
+            .Optional("timeParameterName", &UnlockZoneAnimationProgression::timeParameterName);
+      });
   registry.RegisterComponent<TileUnlockZoneUnlocker>("TileUnlockZoneUnlocker", [](FieldSet<TileUnlockZoneUnlocker>& f) {
     f.Field("tile", &TileUnlockZoneUnlocker::tile).Optional("directions", &TileUnlockZoneUnlocker::directions);
   });

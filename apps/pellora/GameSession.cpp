@@ -20,6 +20,7 @@
 #include "game/compose/ProjectInstaller.h"
 #include "game/kits/ads/AdsGdprRender.h"
 #include "game/kits/ads/AdsKitFacade.h"
+#include "game/kits/ads/IAdsManager.h"
 #include "game/ui/GameAdsManager.h"
 #include "game/kits/ads/ZorvikConsentDialog.h"
 #include "engine/core/Log.h"
@@ -218,6 +219,13 @@ bool GameSession::Frame(double seconds, std::string& error) {
     autoPlayerAds_->Tick(runtime_, engine::Time::TimeSinceStart());
   } else if (options_.headless || !options_.screenshot.empty()) {
     AnswerConsentUnattended();
+  }
+  if (options_.forceInterstitialAt && !interstitialForced_ && launched_ &&
+      engine::Time::TimeSinceStart() >= *options_.forceInterstitialAt) {
+    interstitialForced_ = true;
+    projectContainer_.Resolve<IAdsManager>().ForceDisplayInterstitial([](bool shown) {
+      engine::Log::Info(std::string("[GameSession] The forced interstitial ") + (shown ? "was shown" : "could not show"));
+    });
   }
   WatchAnalyticsOnceReady();
   runtime_.Frame(seconds);

@@ -93,6 +93,7 @@ class GameSession {
   std::string compositionError_;
   bool analyticsWatched_ = false;
   bool adsKitWatched_ = false;
+  bool interstitialForced_ = false;
   bool refusedArgument_ = false;
   bool launched_ = false;
   int runs_ = 0;

@@ -44,6 +44,7 @@ struct Options {
   bool adsSilent = false;                   // --ads-silent: the SDK never answers
   bool adsTwice = false;                    // --ads-twice: the SDK answers everything twice
   bool unlockAds = false;                   // --unlock-ads: test hook, ads enabled at launch
+  std::optional<double> forceInterstitialAt;  // --force-interstitial T: test hook, one shows at T seconds
   // --opened-from-reminder ID: the launch happens as a tap on that reminder (the id the platform gave it).
   std::optional<int> openedFromReminder;
 };

@@ -15,6 +15,7 @@ const char* const kAdsUsage =
     "  --ads-length S    every interstitial and rewarded ad lasts S seconds (0.5 to 600)\n"
     "  --ads-silent      the ads SDK never answers; --ads-twice: it answers everything twice\n"
     "  --unlock-ads      test hook: ads are enabled at launch, as the first train circuit enables them\n"
+    "  --force-interstitial T  test hook: an interstitial shows at T simulated seconds, whatever the pacing\n"
     "  --opened-from-reminder ID  the game is opened by a tap on the reminder the platform numbered ID\n";
 
 namespace {
@@ -51,6 +52,9 @@ bool ParseAdsOption(const std::vector<std::string>& args, std::size_t& i, Option
   } else if (arg == "--ads-length") {
     if (!Number(args, i, 0.5, 600, "0.5 to 600", value, error)) return false;
     options.adsLength = value;
+  } else if (arg == "--force-interstitial") {
+    if (!Number(args, i, 0, 1e7, "0 to 10000000", value, error)) return false;
+    options.forceInterstitialAt = value;
   } else if (arg == "--ads-silent") {
     options.adsSilent = true;
   } else if (arg == "--ads-twice") {

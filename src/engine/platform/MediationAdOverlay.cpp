@@ -72,6 +72,15 @@ void MediationAdOverlay::Build() {
   scaler->referenceResolution = {1280, 720};
   scaler->matchWidthOrHeight = 1.0f;
 
+  // The banner strip along the bottom (under the card, which covers everything).
+  banner_ = Child(root, "Banner");
+  bannerRect_ = Rect(*banner_, {0, 0}, {1, 0}, {0, 0}, {0, 64});
+  Fill(*banner_, {0.16f, 0.2f, 0.3f, 0.95f}, true);
+  GameObject* bannerText = Child(*banner_, "Text");
+  Rect(*bannerText, {0, 0}, {1, 1});
+  bannerText_ = Label(*bannerText, 28, {1, 1, 1, 1});
+  banner_->SetActive(false);
+
   // The full-screen card: it takes every pointer, so nothing under it is touched while it shows.
   card_ = Child(root, "AdCard");
   Rect(*card_, {0, 0}, {1, 1});
@@ -113,15 +122,6 @@ void MediationAdOverlay::Build() {
   Rect(*cross, {0, 0}, {1, 1});
   Label(*cross, 44, {0.1f, 0.1f, 0.1f, 1})->SetText("X");
   card_->SetActive(false);
-
-  // The banner strip along the bottom.
-  banner_ = Child(root, "Banner");
-  bannerRect_ = Rect(*banner_, {0, 0}, {1, 0}, {0, 0}, {0, 64});
-  Fill(*banner_, {0.16f, 0.2f, 0.3f, 0.95f}, true);
-  GameObject* bannerText = Child(*banner_, "Text");
-  Rect(*bannerText, {0, 0}, {1, 1});
-  bannerText_ = Label(*bannerText, 28, {1, 1, 1, 1});
-  banner_->SetActive(false);
 }
 
 void MediationAdOverlay::LateUpdate() {

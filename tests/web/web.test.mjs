@@ -191,6 +191,12 @@ describe('the web build in a phone-sized Chromium', () => {
       const shares = await colourShares(page, png);
       assert.ok(shares.green > 0.15, `grass covers the screen: ${JSON.stringify(shares)}`);
       assert.ok(shares.colours > 40, `the world is shaded, not one flat colour: ${JSON.stringify(shares)}`);
+
+      // Turned to landscape, the canvas follows.
+      await page.setViewportSize({ width: 844, height: 390 });
+      await waitFor(page, (s) => s.framebuffer[0] === 1688 && s.framebuffer[1] === 780, 10000, 'the landscape canvas');
+      const landscape = await colourShares(page, await page.screenshot({ path: path.join(outDir, 'landscape.png') }));
+      assert.ok(landscape.green > 0.15, `the world fills the landscape screen: ${JSON.stringify(landscape)}`);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
@@ -344,6 +350,29 @@ describe('the web build when the browser lets it down', () => {
       const left = await waitFor(page, (s) => s.quit && !s.storageSyncPending, 10000, 'the saves kept');
       const { state: back } = await loadGame(page, `${base}/`);
       assert.deepEqual([...back.tilesOpen].sort(), [...left.tilesOpen].sort());
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('offline, the events wait in the offline file and travel once the browser is online again', async () => {
+    const { base, out } = await startCollector('offline');
+    const { context, page, errors } = await openPhone();
+    try {
+      await loadGame(page, `${base}/?autoplay`);
+      await context.setOffline(true);
+      const offline = await summary(page);
+      // The bot opens a tile: its event is made while the browser has no network.
+      await waitFor(page, (s) => s.zonesCompleted > offline.zonesCompleted, 30000, 'a zone paid offline');
+      const sentOffline = requestsOf(out).length;
+      await page.waitForTimeout(2000);
+      assert.equal(requestsOf(out).length, sentOffline, 'nothing is sent while offline');
+      await context.setOffline(false);
+      const late = () => requestsOf(out).filter((r) => r.path === '/ev' && r.status === 200)
+        .flatMap((r) => JSON.parse(r.body).events).filter((e) => e.online === false);
+      await waitFor(page, () => late().length > 0, 30000, 'the events made offline');
+      assert.ok(late().some((e) => e.event_type === 'unlock_tile'), `the tile opened offline is reported: ${JSON.stringify(late())}`);
+      assert.deepEqual(errors, []);
     } finally {
       await context.close();
     }

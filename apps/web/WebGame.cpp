@@ -18,6 +18,9 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/web/BrowserStorage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "game/app/SaveManager.h"
 #include "game/player/KeyboardInput.h"
@@ -144,7 +147,9 @@ void WebGame::Frame() {
 }
 
 void WebGame::RouteInput() {
-  if (!session_->launched() || options_.autoplay || !options_.inputFile.empty()) {
+  // Fingers reach the interface from the first frame: the loading screen may ask something (the ads
+  // consent) before the world is laid out. The bot and scripts steer alone.
+  if (options_.autoplay || !options_.inputFile.empty()) {
     touchPointers_.clear();
     return;
   }
@@ -185,7 +190,7 @@ void WebGame::RouteInput() {
   keyboard.SetKey(KeyCode::RightArrow, window_->GetKey(engine::Key::Right));
   keyboard.SetKey(KeyCode::UpArrow, window_->GetKey(engine::Key::Up));
   keyboard.SetKey(KeyCode::DownArrow, window_->GetKey(engine::Key::Down));
-  if (Player* player = Player::Instance()) {
+  if (Player* player = session_->launched() ? Player::Instance() : nullptr) {
     glm::vec2 move(0);
     if (window_->GetKey(engine::Key::Left)) move.x -= 1;
     if (window_->GetKey(engine::Key::Right)) move.x += 1;
@@ -324,6 +329,27 @@ std::string WebGame::SummaryJson() const {
     }
   }
   summary["playerPosition"] = playerPosition;
+  // The buttons a finger can press now, with their labels and centres in the page's CSS pixels (from its
+  // top left), so that a test presses them as a player would.
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+  if (session_ && window_) {
+    const glm::vec2 framebufferSize(window_->framebufferSize());
+    const glm::vec2 css(window_->size());
+    const glm::vec2 scale = framebufferSize.x > 0 && framebufferSize.y > 0 ? css / framebufferSize : glm::vec2(1);
+    for (const engine::Button* button : session_->runtime().FindObjectsOfType<engine::Button>()) {
+      if (!button->gameObject().activeInHierarchy() || !button->IsInteractable()) continue;
+      const auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+      if (rect == nullptr) continue;
+      const engine::Rect screen = rect->screenRect();
+      if (screen.width <= 0 || screen.height <= 0) continue;
+      const engine::Text* label = button->gameObject().GetComponentInChildren<engine::Text>();
+      const glm::vec2 centre = screen.center();
+      buttons.push_back({{"label", label != nullptr ? label->text() : std::string()},
+                         {"x", Round(centre.x * scale.x, 0.1)},
+                         {"y", Round((framebufferSize.y - centre.y) * scale.y, 0.1)}});
+    }
+  }
+  summary["buttons"] = buttons;
   if (threadCheck_) {
     summary["threadCheck"] = {{"state", threadCheck_->state},
                               {"ranOnWorker", threadCheck_->ranOnWorker.load()},

@@ -81,12 +81,22 @@ async function waitFor(page, done, limitMs, what) {
   assert.fail(`no ${what} within ${limitMs} ms; last summary: ${JSON.stringify(last)}`);
 }
 
-// Loads the page and waits until the world is laid out; returns the summary and the milliseconds taken.
+// Loads the page and waits until the world is laid out, answering the ads consent dialog of a first
+// visit with a tap as a player would (the bot answers it itself); returns the summary and the
+// milliseconds taken.
 async function loadGame(page, url) {
   const start = Date.now();
   await page.goto(url);
-  const state = await waitFor(page, (s) => s.launched && s.frames > 2, loadLimitMs, 'play');
-  return { state, ms: Date.now() - start };
+  let tapped = false;
+  const state = await waitFor(page, (s) => {
+    const agree = (s.buttons || []).find((b) => b.label === 'I agree');
+    if (agree && !tapped && !s.launched) {
+      tapped = true;
+      page.touchscreen.tap(agree.x, agree.y).catch(() => {});
+    }
+    return s.launched && s.frames > 2;
+  }, loadLimitMs, 'play');
+  return { state, ms: Date.now() - start, answeredConsent: tapped };
 }
 
 function distance(a, b) {
@@ -174,8 +184,9 @@ describe('the web build in a phone-sized Chromium', () => {
   test('the page loads and reaches play, steered by a drag on the canvas, drawn in the tiles\' colours', async () => {
     const { context, page, errors } = await openPhone();
     try {
-      const { state, ms } = await loadGame(page, `${collector.base}/`);
+      const { state, ms, answeredConsent } = await loadGame(page, `${collector.base}/`);
       figures.loadMs = ms;
+      assert.ok(answeredConsent, 'a first visit asks for consent, answered by a tap');
       assert.equal(state.world, 0);
       assert.ok(state.tilesUnlocked > 0, 'tiles are open');
       assert.equal(state.storage, 'indexeddb');
@@ -243,9 +254,10 @@ describe('the web build in a phone-sized Chromium', () => {
       assert.ok(left.tilesUnlocked >= 5, `tiles opened before the reload: ${left.tilesOpen}`);
       assert.ok(Object.values(left.currencies).some((v) => v > 0), 'resources gathered before the reload');
 
-      const { state: back } = await loadGame(page, `${collector.base}/`);
+      const { state: back, answeredConsent } = await loadGame(page, `${collector.base}/`);
       assert.deepEqual([...back.tilesOpen].sort(), [...left.tilesOpen].sort());
       assert.deepEqual(back.currencies, left.currencies);
+      assert.ok(!answeredConsent, 'the consent given on the first visit is kept');
 
       const requests = requestsOf(collector.out);
       const batches = requests.filter((r) => r.path === '/ev' && r.status === 200);

@@ -16,6 +16,8 @@ bool IsReservedKey(const std::string& key) {
 }
 
 namespace {
+constexpr int kMaxNesting = 512;
+
 bool Fail(std::string* error, const std::string& message) {
   if (error != nullptr) *error = message;
   Log::Error("[Content] " + message);
@@ -32,8 +34,20 @@ bool ContentDatabase::LoadFile(const std::string& path, std::string* error) {
 }
 
 bool ContentDatabase::LoadText(const std::string& text, const std::string& fileName, std::string* error) {
-  Json doc = Json::parse(text, nullptr, false);
+  // Copying and building a tree recurse once per level: a file nested deeper than any authored content
+  // is refused before either runs out of stack.
+  int deepest = 0;
+  Json doc = Json::parse(
+      text,
+      [&deepest](int depth, Json::parse_event_t, Json&) {
+        deepest = std::max(deepest, depth);
+        return true;
+      },
+      false);
   if (doc.is_discarded()) return Fail(error, fileName + ": not valid JSON");
+  if (deepest > kMaxNesting) {
+    return Fail(error, fileName + ": nests more than " + std::to_string(kMaxNesting) + " levels deep");
+  }
   if (!doc.is_object()) return Fail(error, fileName + ": a content file must be a JSON object");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (it.key() != "templates" && it.key() != "assets" && it.key() != "$comment") {

@@ -11,6 +11,9 @@ namespace engine::content {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects below objects, within one template: authored trees are a handful deep; a deeper one is refused
+// before building it would run out of stack.
+constexpr int kMaxObjectDepth = 64;
 
 struct PendingFields {
   const Json* json;
@@ -26,6 +29,7 @@ struct Builder {
   int depth;
   ReadContext ctx;
   std::vector<PendingFields> pending;
+  int objectDepth = 0;  // of the object being created, below the template's root
 
   static std::string Join(const std::string& path, const std::string& name) {
     return path.empty() ? name : path + "/" + name;
@@ -94,6 +98,11 @@ struct Builder {
     }
     const std::string path = parent == nullptr ? std::string() : Join(parentPath, name);
     ctx.objectPath = parent == nullptr ? name : path;
+    if (objectDepth >= kMaxObjectDepth) {
+      ctx.objectPath = parentPath;
+      ctx.Fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+      return nullptr;
+    }
 
     GameObject* object = nullptr;
     active = true;
@@ -176,12 +185,17 @@ struct Builder {
         ctx.Fail("'children' must be an array");
         return object;
       }
+      ++objectDepth;
       for (const Json& child : *kids) {
         bool childActive = true;
         GameObject* built = Create(child, object, path, childActive);
-        if (!ctx.error.empty()) return object;
+        if (!ctx.error.empty()) {
+          --objectDepth;
+          return object;
+        }
         built->SetActive(childActive);
       }
+      --objectDepth;
     }
     // Children may be inactive while the root stays inactive until the caller activates it.
     if (parent != nullptr) object->SetActive(active);
@@ -208,7 +222,7 @@ GameObject* ContentTemplate::Build(Scene& scene, GameObject* parent, bool& rootA
 
 GameObject* ContentTemplate::Build(Scene& scene, GameObject* parent, bool& rootActive, std::string& error,
                                    int depth) const {
-  Builder builder{*this, database_, scene, depth, {}, {}};
+  Builder builder{*this, database_, scene, depth, {}, {}, 0};
   builder.ctx.file = file_;
   builder.ctx.database = &database_;
   // The root is built inactive (detached from `parent`'s activity) so that nothing awakes before the

@@ -180,6 +180,16 @@ TEST_F(ContentTest, MalformedContentGivesOneErrorNamingFileAndObject) {
       {"self-nesting prefab", R"({"templates": [{"name": "Loop", "children": [{"prefab": "Loop"}]}]})",
        "templates nest too deeply"},
       {"unknown layer", R"({"templates": [{"name": "L", "layer": "Lava"}]})", "unknown layer 'Lava'"},
+      {"JSON nested thousands deep", R"({"templates": [{"name": "L", "m": )" + std::string(5000, '[') +
+                                         std::string(5000, ']') + "}]}",
+       "bad.json: nests more than 512 levels deep"},
+      {"objects nested a hundred deep", [] {
+         std::string text = R"({"templates": [{"name": "Map", "children": [)";
+         for (int i = 0; i < 100; ++i) text += R"({"name": "n", "children": [)";
+         for (int i = 0; i < 100; ++i) text += "]}";
+         return text + "]}]}";
+       }(),
+       "objects nest more than 64 deep"},
       {"asset field", R"({"assets": [{"type": "CurrencySO", "name": "Wood"}]})",
        "bad.json: Wood: CurrencySO is missing its field 'm_StartAmount'"},
   };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "game/kits/base/Precondition.h"
@@ -87,7 +88,7 @@ Event Event::FromJson(const Json& object, std::vector<std::string>* skipped) {
     } else if (value.is_number_integer() &&
                !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX)) {
       fields.emplace_back(name, value.get<std::int64_t>());
-    } else if (value.is_number()) {
+    } else if (value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max()) {
       fields.emplace_back(name, static_cast<float>(value.get<double>()));
     } else if (skipped != nullptr) {
       skipped->push_back(name);

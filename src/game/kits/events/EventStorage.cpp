@@ -16,6 +16,13 @@ EventStorage::EventStorage() : path_(engine::platform::DataFolder::PersistentDat
 std::vector<Event> EventStorage::GetSavedEvents() {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return {};
+  const std::uintmax_t bytes = std::filesystem::file_size(path_, ec);
+  if (!ec && bytes > MaxFileBytes) {
+    engine::Log::Error("[EventStorage] Discarded the event file " + path_ + ": " + std::to_string(bytes) +
+                       " bytes, more than the " + std::to_string(MaxFileBytes) + " it can hold");
+    ClearSavedEvents();
+    return {};
+  }
   std::ifstream in(path_, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
@@ -29,7 +36,13 @@ std::vector<Event> EventStorage::GetSavedEvents() {
     ClearSavedEvents();
     return {};
   }
-  return std::move(list->events);
+  std::vector<Event>& events = list->events;
+  if (events.size() > MaxEvents) {
+    engine::Log::Warning("[EventStorage] " + path_ + " holds " + std::to_string(events.size()) +
+                         " events; the newest " + std::to_string(MaxEvents) + " are kept");
+    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(events.size() - MaxEvents));
+  }
+  return std::move(events);
 }
 
 bool EventStorage::SaveEvents(const std::vector<Event>& events) {

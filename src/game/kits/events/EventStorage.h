@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,14 @@ class EventStorage {
  public:
   static constexpr const char* FileName = "/event-storage-path-5.dat";
   static constexpr std::size_t MaxEvents = 300;
+  // A file this large was not written by the kit (300 events are a few hundred kilobytes): it is
+  // discarded unread rather than loaded into memory.
+  static constexpr std::uintmax_t MaxFileBytes = 4u << 20;
 
   EventStorage();
 
-  // The events of the file; empty when there is none. A file that does not parse is logged and removed.
+  // The events of the file, the newest MaxEvents of them; empty when there is none. A file that does not
+  // parse, or is larger than MaxFileBytes, is logged and removed.
   std::vector<Event> GetSavedEvents();
   // Replaces the file by the given list; false (logged) when it could not be written.
   bool SaveEvents(const std::vector<Event>& events);

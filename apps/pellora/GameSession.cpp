@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/SpriteRegistry.h"
 #include "game/player/ToolSO.h"
@@ -146,6 +147,10 @@ bool GameSession::Start(const Options& options, std::string& error) {
   ApplyAdsOptions(options, deployment_.adsNetwork);
 
   // The count stops at the largest int rather than wrapping round.
+  if (options.openedFromReminder) {
+    runtime_.System<engine::platform::LocalNotifications>().SetOpenedWith(*options.openedFromReminder);
+  }
+  recorder_->WatchDevice(runtime_);
   const int runsBefore = std::max(engine::platform::Preferences::GetInt(kRunsKey, 0), 0);
   runs_ = runsBefore == std::numeric_limits<int>::max() ? runsBefore : runsBefore + 1;
   engine::platform::Preferences::SetInt(kRunsKey, runs_);

@@ -14,6 +14,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
+namespace engine {
+class Runtime;
+}
 namespace engine::di {
 class Container;
 }
@@ -56,6 +59,8 @@ class PlayRecorder {
   // what the game asked for and how each ad ended.
   bool WatchAdsKit(AdsKitFacade& facade);
   void WatchGameAds(GameAdsManager& gameAds);
+  // Vibrations, reminders scheduled and cancelled, store reviews asked for.
+  void WatchDevice(engine::Runtime& runtime);
   // Ads shown and closed, by format ("interstitial", "rewarded"; a banner counts when it shows).
   const std::map<std::string, int>& adsShown() const { return adsShown_; }
 
@@ -95,6 +100,8 @@ class PlayRecorder {
   engine::EventToken adsRecordToken_ = 0;
   GameAdsManager* gameAds_ = nullptr;
   engine::EventToken gameAdsToken_ = 0;
+  engine::Runtime* deviceRuntime_ = nullptr;
+  engine::EventToken deviceTokens_[3] = {};
   std::vector<UnlockZone*> scratch_;
 };
 

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "PlayRecorder.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/DeviceFeedback.h"
+#include "engine/platform/LocalNotifications.h"
 #include "game/kits/ads/AdsKitFacade.h"
 #include "game/ui/GameAdsManager.h"
 
@@ -64,7 +67,29 @@ void PlayRecorder::WatchGameAds(GameAdsManager& gameAds) {
   });
 }
 
+void PlayRecorder::WatchDevice(engine::Runtime& runtime) {
+  deviceRuntime_ = &runtime;
+  auto& feedback = runtime.System<engine::platform::DeviceFeedback>();
+  deviceTokens_[0] = feedback.onVibrate.Add([this](const std::string& kind) { Write("haptic", Json{{"type", kind}}.dump()); });
+  deviceTokens_[1] = feedback.onReviewLaunched.Add([this] { Write("review", Json{{"what", "launched"}}.dump()); });
+  deviceTokens_[2] = runtime.System<engine::platform::LocalNotifications>().onChanged.Add(
+      [this](const std::string& what, const engine::platform::LocalNotifications::Notification& n) {
+        Write("notification",
+              Json{{"what", what}, {"id", n.id}, {"title", n.title}}.dump());  // the fire time is the wall clock's
+      });
+}
+
 void PlayRecorder::StopWatchingAds() {
+  if (deviceRuntime_ != nullptr) {
+    if (auto* feedback = deviceRuntime_->FindSystem<engine::platform::DeviceFeedback>()) {
+      feedback->onVibrate.Remove(deviceTokens_[0]);
+      feedback->onReviewLaunched.Remove(deviceTokens_[1]);
+    }
+    if (auto* notifications = deviceRuntime_->FindSystem<engine::platform::LocalNotifications>()) {
+      notifications->onChanged.Remove(deviceTokens_[2]);
+    }
+    deviceRuntime_ = nullptr;
+  }
   if (adsFacade_ != nullptr && adsFacade_->Wrapper() != nullptr) {
     adsFacade_->Wrapper()->MaxTrackingLayer().OnRecord.Remove(adsRecordToken_);
   }

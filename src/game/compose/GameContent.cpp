@@ -9,6 +9,8 @@
 #include "game/player/CameraManager.h"
 #include "game/resources/PoolManager.h"
 #include "game/app/SaveManager.h"
+#include "game/device/DeviceContent.h"
+#include "game/device/LocalizationTable.h"
 #include "game/fx/FxContent.h"
 #include "game/facilities/FacilitiesContent.h"
 #include "game/fx/RenderContent.h"
@@ -35,6 +37,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterUnlockContent(registry);
   RegisterRidesContent(registry);
   RegisterUiContent(registry);
+  RegisterDeviceContent(registry);
   RegisterFacilitiesContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
@@ -45,7 +48,8 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
         .Optional("host", &GameInstaller::host)
         .Optional("biomeInfoSo", &GameInstaller::biomeInfoSo)
         .Field("poolManager", &GameInstaller::poolManager)
-        .Field("cameraManager", &GameInstaller::cameraManager);
+        .Field("cameraManager", &GameInstaller::cameraManager)
+        .Optional("localNotifLocalization", &GameInstaller::localNotifLocalization);
   });
   registry.RegisterComponent<GameLauncher>("GameLauncher");
   registry.RegisterComponent<SaveManager>("SaveManager");

@@ -1,8 +1,16 @@
 #include "game/compose/GameInstaller.h"
 
+#include <ctime>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/DeviceFeedback.h"
+#include "engine/platform/LocalNotifications.h"
+#include "game/device/AppReviewManager.h"
+#include "game/device/HapticManager.h"
+#include "game/device/LocalNotificationManager.h"
+#include "game/kits/base/AsyncJobExecutorBehaviour.h"
 #include "game/app/FSMManager.h"
 #include "game/app/AdsStrategy.h"
 #include "game/kits/ads/AdsKitFacade.h"
@@ -45,7 +53,7 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   auto gameDataManager = std::make_unique<GameDataManager>();
   auto currencyManager = std::make_unique<CurrencyManager>(currencies);
   auto mappingManager = std::make_unique<MappingManager>(tileSize, radiusDetection);
-  auto hapticManager = std::make_unique<NullHapticManager>();
+  auto hapticManager = std::make_unique<HapticManager>();
   auto mapManager =
       std::make_unique<MapManager>(container, *gameDataManager, *mappingManager, worlds, sequenceHost);
   auto worldId = std::make_unique<MapWorldId>(*mapManager);
@@ -56,17 +64,33 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
       container.Resolve<AdsKitFacade>(), container.Resolve<IAdsManager>(), container.Resolve<AdsStrategy>(),
       container.Resolve<IAdsGdprRender>(), *gameEventManager);
   auto fsmManager = std::make_unique<FSMManager>();
+  // The reminders and the store review, over the phone's services of the runtime.
+  AsyncJobExecutor* jobs = asyncJobExecutorBehaviour;
+  if (jobs == nullptr) jobs = gameObject().AddComponent<AsyncJobExecutorBehaviour>();
+  auto& notifications = runtime().System<engine::platform::LocalNotifications>();
+  auto notificationCenter = std::make_unique<PlatformNotificationCenterAndroid>(notifications);
+  if (localNotifLocalization == nullptr) {
+    engine::Log::Warning("[GameInstaller] No reminder texts are authored; the reminders show their keys");
+  }
+  auto localNotificationManager = std::make_unique<LocalNotificationManager>(
+      *gameEventManager, *notificationCenter, localNotifLocalization,
+      static_cast<std::int64_t>(std::time(nullptr)));
+  auto appReviewManager = std::make_unique<AppReviewManager>(std::make_unique<AppReviewPlatformAndroid>(
+      *jobs, runtime().System<engine::platform::DeviceFeedback>()));
 
   // The container destroys what it owns newest first: the map manager goes before the stores it uses.
   container.BindOwned<GameDataManager>(std::move(gameDataManager));
   container.BindOwned<CurrencyManager>(std::move(currencyManager));
   container.BindOwned<MappingManager, IMappingManager>(std::move(mappingManager));
-  container.BindOwned<NullHapticManager, IHapticManager>(std::move(hapticManager));
+  container.BindOwned<HapticManager, IHapticManager>(std::move(hapticManager));
   container.BindOwned<MapManager>(std::move(mapManager));
   container.BindOwned<MapWorldId>(std::move(worldId));
   container.BindOwned<GameEventManager, IGameEventManager>(std::move(gameEventManager));
   container.BindOwned<GameAdsManager, IGameAdsManager>(std::move(gameAdsManager));
   container.BindOwned<FSMManager>(std::move(fsmManager));
+  container.BindOwned<PlatformNotificationCenterAndroid, PlatformNotificationCenter>(std::move(notificationCenter));
+  container.BindOwned<LocalNotificationManager>(std::move(localNotificationManager));
+  container.BindOwned<AppReviewManager>(std::move(appReviewManager));
   container.BindInstance<PoolManager, IPoolManager>(*poolManager);
   container.BindInstance<CameraManager>(*cameraManager);
   if (biomeInfoSo != nullptr) {

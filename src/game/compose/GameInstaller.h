@@ -17,9 +17,11 @@
 
 namespace pellora {
 
+class AsyncJobExecutorBehaviour;
 class BiomeInfoSo;
 class CameraManager;
 class CurrencySOImpl;
+class LocalizationTable;
 class PoolManager;
 class WorldData;
 
@@ -37,6 +39,8 @@ class GameInstaller : public engine::Component {
   BiomeInfoSo* biomeInfoSo = nullptr;
   PoolManager* poolManager = nullptr;      // required: the scene's object pools
   CameraManager* cameraManager = nullptr;  // required: the scene's camera profiles
+  AsyncJobExecutorBehaviour* asyncJobExecutorBehaviour = nullptr;  // one on the installer when unset
+  LocalizationTable* localNotifLocalization = nullptr;  // the reminders' texts
 };
 
 }  // namespace pellora

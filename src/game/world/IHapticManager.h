@@ -1,12 +1,23 @@
-// Short vibrations of the phone that accompany hits and completions. The device subsystem implements it;
-// until then NullHapticManager plays nothing.
+// Short vibrations of the phone that accompany hits and completions. HapticManager (the device services)
+// implements it; NullHapticManager plays nothing, for tests of the world alone.
 #pragma once
 
 #include <cstdint>
 
 namespace pellora {
 
-enum class HapticType : std::int32_t { Selection = 0, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
+enum class HapticType : std::int32_t {
+  Selection = 0,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact,
+  RigidImpact,
+  SoftImpact,
+  None
+};
 
 class IHapticManager {
  public:

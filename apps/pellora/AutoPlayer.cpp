@@ -12,6 +12,7 @@
 #include "game/resources/Resource.h"
 #include "game/save/CurrencyObjective.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/transport/UpgradeStationZone.h"
 #include "game/unlock/UnlockZone.h"
 #include "game/world/EDirectionHexa.h"
 #include "game/world/MapManager.h"
@@ -104,6 +105,7 @@ void AutoPlayer::Rebuild(Map& map, MapManager& mapManager) {
   viaEdge.assign(tiles.size(), -1);
   rides.Rebuild(map, mapManager, tiles);
   queue.reserve(tiles.size());
+  trains.Rebuild(map);
   goal = Goal::None;
   route.clear();
 }
@@ -202,7 +204,7 @@ UnlockZone* AutoPlayer::ChooseZone(const glm::vec3& from) {
       payable = payable && known->second;
     }
     if (!payable) continue;
-    const float price = RemainingPrice(*zone);
+    const float price = RemainingPrice(*zone) * trains.ZoneWeight(*zone);
     const float distance = FlatDistance(zone->transform().position(), from);
     if (price < bestPrice - 0.5f || (price < bestPrice + 0.5f && distance < bestZoneDistance)) {
       best = zone;
@@ -303,6 +305,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     route.clear();
   }
   const glm::vec3 position = player->Pivot()->position();
+  if (trains.Tick()) lastProgressTime = now;
 
   // Progress: a hit (the target's health drops), a portion taken or landed in the zone, or a step nearer.
   float signature = 0;
@@ -366,6 +369,16 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
         }
       }
     }
+    // Trains: while it gathers, a station whose upgrade it can afford comes first.
+    if (goal != Goal::Pay) {
+      if (UpgradeStationZone* station = trains.ChooseStation(position)) {
+        Tile* tile = station->gameObject().GetComponentInParent<Tile>();
+        if (tile != nullptr && IsReachable(tile)) {
+          if (previousGoal != Goal::Station || route.empty()) PlanRoute(position, *tile, station->transform().position());
+          goal = Goal::Station;
+        }
+      }
+    }
   }
 
   if (goal == Goal::None || route.empty()) {
@@ -395,13 +408,14 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     lastMoveTime = now;
   }
   const bool lastLeg = routeIndex + 1 == route.size();
-  if (goal == Goal::Pay && lastLeg && distance < kZoneReach) {
+  if ((goal == Goal::Pay || goal == Goal::Station) && lastLeg && distance < kZoneReach) {
     // Standing in the zone: a touch without direction keeps the character still. A zone takes only from
     // a player who walks in while holding something (one that was entered empty-handed, say while
     // chopping next to it, waits): when nothing comes, step out towards the tile's centre and back in.
     Steer(joystick, glm::vec2{0});
     const UnlockZone* zone = targetZone.Get();
-    if (zone != nullptr && !zone->IsTaking() && now - std::max(lastProgressTime, lastMoveTime) > kReenterAfter) {
+    if (goal == Goal::Pay && zone != nullptr && !zone->IsTaking() &&
+        now - std::max(lastProgressTime, lastMoveTime) > kReenterAfter) {
       reentering = true;
       const Tile* tile = zone->ParentTile();
       const glm::vec3 centre = tile != nullptr ? tile->transform().position() : position;

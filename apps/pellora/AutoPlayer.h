@@ -19,6 +19,7 @@
 #include "AutoRides.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "AutoPlayerTrains.h"
 
 namespace pellora {
 class CurrencySOImpl;
@@ -48,7 +49,7 @@ class AutoPlayer {
   double StuckSeconds() const { return stuckSeconds; }
 
  private:
-  enum class Goal { None, Harvest, Pay };
+  enum class Goal { None, Harvest, Pay, Station };
 
   struct ResourceEntry {
     engine::Ref<Resource> resource;
@@ -80,6 +81,7 @@ class AutoPlayer {
   std::vector<UnlockZone*> zoneScratch;
   std::vector<std::pair<const CurrencySOImpl*, bool>> yields;
   engine::EventToken tileToken = 0;
+  AutoPlayerTrains trains;
 
   Goal goal = Goal::None;
   engine::Ref<UnlockZone> targetZone;

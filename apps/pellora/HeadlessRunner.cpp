@@ -157,6 +157,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
       adsShown[format] = found != session.recorder().adsShown().end() ? found->second : 0;
     }
     summary["adsShown"] = adsShown;
+    session.recorder().trains().AddSummary(summary, session.mapManager());
     summary["toolLevel"] = toolLevel;
     summary["playerPosition"] = playerPosition;
     // Analytics events made this run, and those left in the offline file for a later run.

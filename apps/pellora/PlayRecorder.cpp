@@ -62,6 +62,7 @@ class PlayRecorder::AnalyticsTap final : public EventInterceptor {
 };
 
 PlayRecorder::PlayRecorder() {
+  trains_ = std::make_unique<TrainTrace>([this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); });
   tileActivatedToken_ = Tile::OnAnyTileActivated.Add([this](Tile& tile, bool isInitializing) {
     if (tracing_) {
       Write("tileActivated", Json{{"tile", tile.gameObject().name()}, {"isInitializing", isInitializing}}.dump());

@@ -13,6 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "TrainTrace.h"
 
 namespace engine {
 class Runtime;
@@ -54,6 +55,7 @@ class PlayRecorder {
   // Rides of the character: zipline rides begun (the handlebar grabbed), slingshot shots launched.
   int ziplineRides() const { return ziplineRides_; }
   int slingshotShots() const { return slingshotShots_; }
+  const TrainTrace& trains() const { return *trains_; }
 
   // The ads (PlayRecorderAds.cpp): what the SDK loaded or failed to load, once the kit has started, and
   // what the game asked for and how each ad ended.
@@ -103,6 +105,7 @@ class PlayRecorder {
   engine::Runtime* deviceRuntime_ = nullptr;
   engine::EventToken deviceTokens_[3] = {};
   std::vector<UnlockZone*> scratch_;
+  std::unique_ptr<TrainTrace> trains_;
 };
 
 }  // namespace pellora::app

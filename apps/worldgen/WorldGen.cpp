@@ -218,6 +218,9 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
     } else if (keyword == "zipline" || keyword == "slingshot") {
       std::string why;
       if (!ParseRide(w, world, why)) return fail(why);
+    } else if (keyword == "track" || keyword == "hub") {
+      std::string why;
+      if (!ParseTrackStatement(w, world, why)) return fail(why);
     } else if (keyword == "zones" && w.size() == 2) {
       world.zoneGroupTemplate = w[1];
     } else if (keyword == "prop" && w.size() >= 4 && w[1].size() == 1) {
@@ -366,6 +369,9 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   const std::set<Key> open(world.open.begin(), world.open.end());
   std::map<std::pair<Key, int>, TileRides> rides;
   if (!PlaceRides(world, parent, rides, error)) return std::nullopt;
+  std::set<Key> cellSet;
+  for (const Cell& cell : world.cells) cellSet.insert({cell.x, cell.y});
+  if (!CheckTracks(world, cellSet, error)) return std::nullopt;
 
   auto tileName = [](const Key& k, int step) {
     std::string name = "Tile_" + std::to_string(k.first) + "_" + std::to_string(k.second);
@@ -498,6 +504,8 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
           zones.insert(zones.end(), placed->second.spots.begin(), placed->second.spots.end());
           for (const Json& ride : placed->second.children) children.push_back(ride);
         }
+        // Track pieces on the top tile of the cell; the ways they take and their hubs stay clear of the rest.
+        if (step == stepsOf(k) - 1) AddTracks(world, k, biomeObject(letter) + "/" + tileName(k, step), children, zones);
         if (step == stepsOf(k) - 1 && world.resources.count(letter) != 0) {
           AddResources(world.resources.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,
                        zones, children, taken);

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,19 @@ struct ResourcePlacement {
   double scale = 1;
 };
 
+// A circuit of track pieces laid over cells in order, from its start piece to its end piece (the track
+// statement); a train circuit also names its follower's upgrades and the cells of its two hubs.
+struct TrackCircuit {
+  std::string name;
+  bool train = true;
+  std::string follow;    // Loop, Normal or PingPong
+  std::string follower;  // the follower's template
+  std::string upgrades;  // the StationUpgradesSO asset (train circuits)
+  std::vector<std::pair<int, int>> cells;
+  std::optional<std::pair<int, int>> reservoir;
+  std::optional<std::pair<int, int>> station;
+};
+
 struct Cell {
   int x = 0;
   int y = 0;
@@ -63,6 +77,7 @@ struct WorldDescription {
   std::map<char, std::vector<ResourcePlacement>> resources;  // biome letter -> its resources
   std::string zoneGroupTemplate;  // instanced on every tile: the group that sells its sides; none when empty
   std::vector<Ride> rides;        // ziplines and slingshots (Rides.h)
+  std::vector<TrackCircuit> circuits;
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".
@@ -71,6 +86,14 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
 // The content file: the map template "World_<id>" and its WorldData asset "World<id>". Fails (nothing,
 // `error` set) when a tile has no price or the spawn is not a tile.
 std::optional<nlohmann::ordered_json> Build(const WorldDescription& world, std::string& error);
+
+// The track statements (WorldGenTracks.cpp): `track ...` and `hub ...` into `world` (false and `why` on a
+// fault); the checks of the laid circuits against the map (cells on the map, each bordering the one before,
+// both hubs of a train); the pieces, hubs and zones of one tile, with the spots they keep clear of props.
+bool ParseTrackStatement(const std::vector<std::string>& words, WorldDescription& world, std::string& why);
+bool CheckTracks(const WorldDescription& world, const std::set<std::pair<int, int>>& cells, std::string& error);
+void AddTracks(const WorldDescription& world, const std::pair<int, int>& cell, const std::string& tilePath,
+               nlohmann::ordered_json& children, std::vector<std::pair<double, double>>& keepClear);
 
 // The JSON text as committed: two-space indentation and a final newline.
 std::string Dump(const nlohmann::ordered_json& content);

@@ -19,6 +19,8 @@
 #include "game/resources/ResourcesContent.h"
 #include "game/transport/RidesContent.h"
 #include "game/ui/UiContent.h"
+#include "game/transport/TransportContent.h"
+#include "game/ui/StationPopupContent.h"
 #include "game/unlock/UnlockContent.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfoSo.h"
@@ -39,6 +41,8 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterUiContent(registry);
   RegisterDeviceContent(registry);
   RegisterFacilitiesContent(registry);
+  RegisterTransportContent(registry);
+  RegisterStationPopupContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
     f.Field("currencies", &GameInstaller::currencies)

@@ -195,3 +195,94 @@ TEST(WorldGen, ReportsFaultsWithTheirLine) {
   EXPECT_FALSE(worldgen::Build(*island, error).has_value());
   EXPECT_NE(error.find("cannot be reached"), std::string::npos) << error;
 }
+
+namespace {
+// The tile object of a cell (its top tile when stacked) in a built template.
+const nlohmann::ordered_json* FindTile(const nlohmann::ordered_json& content, const std::string& name) {
+  for (const auto& group : content["templates"][0]["children"]) {
+    for (const auto& tile : group["children"]) {
+      if (tile["name"] == name) return &tile;
+    }
+  }
+  return nullptr;
+}
+const nlohmann::ordered_json* FindChild(const nlohmann::ordered_json& object, const std::string& name) {
+  for (const auto& child : object["children"]) {
+    if (child["name"] == name) return &child;
+  }
+  return nullptr;
+}
+}  // namespace
+
+TEST(WorldGen, LaysTrackPiecesSideToSideWithTheirHubsAndRails) {
+  std::string error;
+  auto world = worldgen::Parse(std::string(kSmall) +
+                                   "track Line train PingPong Train Ups -2,0 0,0 2,0\nhub Line reservoir -2,0\n"
+                                   "hub Line station 2,0\ntrack Walk path Normal Walker -1,1 0,0\n",
+                               error);
+  ASSERT_TRUE(world.has_value()) << error;
+  auto content = worldgen::Build(*world, error);
+  ASSERT_TRUE(content.has_value()) << error;
+
+  const auto* start = FindTile(*content, "Tile_-2_0");
+  ASSERT_NE(start, nullptr);
+  const auto* piece = FindChild(*start, "Track_Line");
+  ASSERT_NE(piece, nullptr);
+  const auto& components = (*piece)["components"];
+  ASSERT_EQ(components.size(), 3u);  // its spline, the piece, and the rails the start piece draws
+  EXPECT_EQ(components[0]["type"], "SplineComputer");
+  // From the middle of the far side (left) through the centre to the middle of the side towards 0,0.
+  EXPECT_EQ(components[0]["points"][0]["position"], nlohmann::ordered_json::parse("[-5.0, 0.0, 0.0]"));
+  EXPECT_EQ(components[0]["points"][1]["position"], nlohmann::ordered_json::parse("[5.0, 0.0, 0.0]"));
+  EXPECT_EQ(components[1]["m_TrackData"]["m_TrackStep"], "START");
+  EXPECT_EQ(components[1]["m_TrackData"]["m_FollowType"], "PingPong");
+  EXPECT_EQ(components[1]["m_TrackHubTrainData"]["m_SpecialHubType"], "RESERVOIR");
+  EXPECT_EQ(components[1]["m_TrackHubTrainData"]["m_HubElement"]["component"], "Biome_F_Forest/Tile_-2_0/Reservoir_Line");
+  EXPECT_EQ(components[1]["m_TrackHubTrainData"]["m_UpgradeCircuit"]["m_StationUpgradeSO"]["asset"], "Ups");
+  EXPECT_EQ(components[2]["type"], "CircuitRails");
+  EXPECT_NE(FindChild(*start, "Reservoir_Line"), nullptr);
+
+  // The stacked cell carries its piece on its top tile; the station stands there with its zone.
+  const auto* end = FindTile(*content, "Tile_2_0_1");
+  ASSERT_NE(end, nullptr);
+  const auto* last = FindChild(*end, "Track_Line");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ((*last)["components"][1]["m_TrackData"]["m_TrackStep"], "END");
+  const auto* station = FindChild(*end, "Station_Line");
+  ASSERT_NE(station, nullptr);
+  EXPECT_NE(FindChild(*station, "Zone"), nullptr);
+
+  // Two circuits on one cell keep apart by their tags.
+  const auto* middle = FindTile(*content, "Tile_0_0");
+  ASSERT_NE(middle, nullptr);
+  ASSERT_NE(FindChild(*middle, "Track_Walk"), nullptr);
+  EXPECT_EQ((*FindChild(*middle, "Track_Line"))["components"][1]["m_TrackData"]["m_TagTrack"], 0);
+  EXPECT_EQ((*FindChild(*middle, "Track_Walk"))["components"][1]["m_TrackData"]["m_TagTrack"], 1);
+}
+
+TEST(WorldGen, RefusesTracksThatDoNotChainOrLackTheirHubs) {
+  struct Case {
+    std::string tracks;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"track T train PingPong Train U -2,0 2,0\nhub T reservoir -2,0\nhub T station 2,0\n", "gap"},
+      {"track T train PingPong Train U -2,0 0,0\nhub T reservoir -2,0\n", "needs a reservoir and a station"},
+      {"track T path Normal Walker -2,0 0,0 -2,0\n", "laid twice"},
+      {"track T path Normal Walker -2,0 9,9\n", "no tile of the map"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto world = worldgen::Parse(std::string(kSmall) + c.tracks, error);
+    ASSERT_TRUE(world.has_value()) << error;
+    EXPECT_FALSE(worldgen::Build(*world, error).has_value()) << c.tracks;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+  }
+  const char* unreadable[] = {"track T train Sideways Train U -2,0\n", "hub T station -2,0\n",
+                              "track T train PingPong Train U -2,0 0,0\nhub T station -1,1\n", "track T path Normal W x\n"};
+  for (const char* text : unreadable) {
+    std::string error;
+    EXPECT_FALSE(worldgen::Parse(std::string(kSmall) + text, error).has_value()) << text;
+    EXPECT_NE(error.find("line "), std::string::npos) << error;
+  }
+}

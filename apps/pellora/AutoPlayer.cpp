@@ -287,6 +287,8 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     lastProgressTime = now;
   }
   IJoystickController& joystick = *player;
+  // A station popup the bot opened is used and closed first: while it is open the character stands still.
+  if (trains.Tick()) lastProgressTime = now;
   // A full-screen ad or a popup has switched the joystick off (and lifted the finger).
   if (VisualJoystick* onScreen = VisualJoystick::Instance(); onScreen != nullptr && !onScreen->IsActive()) {
     touching = false;
@@ -305,7 +307,6 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     route.clear();
   }
   const glm::vec3 position = player->Pivot()->position();
-  if (trains.Tick()) lastProgressTime = now;
 
   // Progress: a hit (the target's health drops), a portion taken or landed in the zone, or a step nearer.
   float signature = 0;
@@ -369,12 +370,14 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
         }
       }
     }
-    // Trains: while it gathers, a station whose upgrade it can afford comes first.
-    if (goal != Goal::Pay) {
+    // Trains: while it gathers, a station whose upgrade it can afford comes first; once on its way there,
+    // it keeps going.
+    if (goal != Goal::Pay || previousGoal == Goal::Station) {
       if (UpgradeStationZone* station = trains.ChooseStation(position)) {
         Tile* tile = station->gameObject().GetComponentInParent<Tile>();
         if (tile != nullptr && IsReachable(tile)) {
-          if (previousGoal != Goal::Station || route.empty()) PlanRoute(position, *tile, station->transform().position());
+          // Planned again at each choice: the choices above may have laid a route elsewhere.
+          PlanRoute(position, *tile, station->transform().position());
           goal = Goal::Station;
         }
       }

@@ -45,7 +45,7 @@ int Count(const std::vector<Json>& lines, const std::string& kind) {
 TEST(Trains, TheBotCompletesTheMeadowCircuitTheTrainEarnsAndAnUpgradeIsBought) {
   testing_support::TempDir dir(false);
   const std::string trace = dir.Path() + "/trace.jsonl";
-  Result r = RunGame("--headless --autoplay --seed 1 --seconds 700 --json --data-dir " + dir.Path() + " --trace " + trace);
+  Result r = RunGame("--headless --autoplay --seed 1 --seconds 500 --json --data-dir " + dir.Path() + " --trace " + trace);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   const Json summary = Summary(r);
   ASSERT_TRUE(summary.is_object()) << r.out;

@@ -98,8 +98,15 @@ void Transform::SetRotation(const glm::quat& r) {
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
-  SetPosition(p);
-  SetRotation(r);
+  // Both local values first, then one change: riders moved every step pay for one notification.
+  if (Transform* par = parent()) {
+    localPosition_ = par->InverseTransformPoint(p);
+    localRotation_ = glm::normalize(glm::inverse(par->rotation()) * r);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+  }
+  MarkDirty();
 }
 
 void Transform::SetForward(const glm::vec3& direction) {

@@ -1,5 +1,6 @@
 #include "game/transport/Train.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/GameObject.h"
@@ -75,6 +76,14 @@ void Train::UpdateLoadSpeedMultiplier(float multiplier) {
 
 void Train::UpdateTransform(bool isInitializing) {
   if (trackFollower == nullptr) return;
+  if (bankVisual != nullptr && bankAngle > 0) {
+    trackFollower->GetOffsetSplineSample(0, 0.0f, sample);
+    const glm::vec3 position = transform().position();
+    roll = Wagon::Bank(bankForward, sample.forward, position - bankPosition, bankAngle, roll, isInitializing);
+    bankVisual->SetLocalRotation(glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1)));
+    bankForward = sample.forward;
+    bankPosition = position;
+  }
   for (std::size_t id = 0; id < wagons.size(); ++id) {
     trackFollower->GetOffsetSplineSample(static_cast<int>(id), m_SizeWagon, sample);
     wagons[id]->UpdateTransform(sample.position, sample.forward, isInitializing);

@@ -38,6 +38,8 @@ class Train : public ObjectFollower, public engine::di::Injectable {
   engine::GameObject* trainSmokePowerup = nullptr;
   glm::vec4 baseColor{1, 1, 1, 1};
   glm::vec4 powerupColor{1.0f, 0.85f, 0.3f, 1};
+  engine::Transform* bankVisual = nullptr;  // leans into curves (the locomotive's mesh)
+  float bankAngle = 0;                      // the most it leans, in degrees
 
   void Inject(const engine::di::Container& container) override;
   void Awake() override;
@@ -92,6 +94,9 @@ class Train : public ObjectFollower, public engine::di::Injectable {
   int playerLayerMask = 0;
   bool isMultiplierPowerupActive = false;
   bool isTrainSpeedPowerupActive = false;
+  glm::vec3 bankForward{0, 0, 1};
+  glm::vec3 bankPosition{0.0f};
+  float roll = 0;
 };
 
 }  // namespace pellora

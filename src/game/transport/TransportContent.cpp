@@ -217,7 +217,9 @@ void RegisterTransportContent(engine::content::TypeRegistry& registry) {
         .Optional("trainSmoke", &Train::trainSmoke)
         .Optional("trainSmokePowerup", &Train::trainSmokePowerup)
         .Optional("baseColor", &Train::baseColor)
-        .Optional("powerupColor", &Train::powerupColor);
+        .Optional("powerupColor", &Train::powerupColor)
+        .Optional("bankVisual", &Train::bankVisual)
+        .Optional("bankAngle", &Train::bankAngle);
   });
   registry.RegisterComponent<Wagon>("Wagon", [](FieldSet<Wagon>& f) {
     f.Optional("m_FillElements", &Wagon::m_FillElements)
@@ -225,7 +227,8 @@ void RegisterTransportContent(engine::content::TypeRegistry& registry) {
         .Optional("renderers", &Wagon::renderers)
         .Optional("sparkleFx", &Wagon::sparkleFx)
         .Optional("baseColor", &Wagon::baseColor)
-        .Optional("powerupColor", &Wagon::powerupColor);
+        .Optional("powerupColor", &Wagon::powerupColor)
+        .Optional("bankAngle", &Wagon::bankAngle);
   });
   registry.RegisterComponent<HubStation>("HubStation", [](FieldSet<HubStation>& f) {
     f.Optional("powerupMulitplier", &HubStation::powerupMulitplier)

@@ -1,6 +1,9 @@
 #include "game/transport/Wagon.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -10,6 +13,10 @@
 namespace pellora {
 
 void Wagon::Awake() {
+  // Without authored renderers the wagon's own mesh takes the powerup's colour.
+  if (renderers.empty()) {
+    if (auto* own = GetComponent<engine::MeshRenderer>()) renderers.push_back(own);
+  }
   // A new wagon is empty: the load's objects stand ready, their renderers off.
   for (engine::MeshRenderer* element : m_FillElements) {
     if (element == nullptr) continue;
@@ -20,6 +27,7 @@ void Wagon::Awake() {
 }
 
 void Wagon::UpdateTransform(const glm::vec3& position, const glm::vec3& forward, bool isInitializing) {
+  const glm::vec3 before = currentForward;
   if (isInitializing) {
     currentForward = forward;
   } else {
@@ -27,12 +35,36 @@ void Wagon::UpdateTransform(const glm::vec3& position, const glm::vec3& forward,
     currentForward = currentForward + (forward - currentForward) * t;
   }
   const float length = glm::length(currentForward);
-  if (length > 1e-5f) {
+  if (length < 1e-5f) {
     transform().SetPosition(position);
-    transform().SetForward(currentForward / length);
-  } else {
-    transform().SetPosition(position);
+    lastPosition = position;
+    return;
   }
+  const glm::vec3 facing = currentForward / length;
+  const glm::vec3 up = std::abs(facing.y) > 0.9999f ? glm::vec3(0, 0, facing.y > 0 ? -1 : 1) : glm::vec3(0, 1, 0);
+  glm::quat rotation = glm::quatLookAtLH(facing, up);
+  if (bankAngle > 0) {
+    roll = Bank(before, currentForward, position - lastPosition, bankAngle, roll, isInitializing);
+    if (roll != 0) rotation = rotation * glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
+  }
+  // One move per step: the wagon and its load are told once.
+  transform().SetPositionAndRotation(position, rotation);
+  lastPosition = position;
+}
+
+float Wagon::Bank(const glm::vec3& before, const glm::vec3& after, const glm::vec3& moved, float maxAngle, float current,
+                  bool isInitializing) {
+  // The turn per unit of distance (the curve's bend) sets the lean, outwards as a rider feels it; the
+  // lean follows it smoothly so that a joint between pieces does not jolt.
+  constexpr float kDegreesPerBend = 90.0f;
+  const float distance = glm::length(glm::vec2(moved.x, moved.z));
+  const glm::vec3 a = glm::length(before) > 1e-5f ? glm::normalize(before) : glm::vec3(0, 0, 1);
+  const glm::vec3 b = glm::length(after) > 1e-5f ? glm::normalize(after) : a;
+  const float bend = distance > 1e-4f ? glm::cross(a, b).y / distance : 0.0f;
+  const float target = std::clamp(bend * kDegreesPerBend, -maxAngle, maxAngle);
+  if (isInitializing) return target;
+  const float t = std::clamp(engine::Time::DeltaTime() * 6.0f, 0.0f, 1.0f);
+  return current + (target - current) * t;
 }
 
 void Wagon::Fill(float percentage) {

@@ -25,6 +25,7 @@ class Wagon : public engine::Component {
   engine::GameObject* sparkleFx = nullptr;
   glm::vec4 baseColor{1, 1, 1, 1};
   glm::vec4 powerupColor{1.0f, 0.85f, 0.3f, 1};
+  float bankAngle = 0;  // the most it leans into a curve, in degrees (0: upright)
 
   void Awake() override;
 
@@ -37,9 +38,15 @@ class Wagon : public engine::Component {
 
   // How many fill elements show.
   int VisibleLoad() const;
+  // The lean (degrees about the forward axis) for a turn from `before` to `after` over `moved`, eased
+  // from `current`; shared with the locomotive.
+  static float Bank(const glm::vec3& before, const glm::vec3& after, const glm::vec3& moved, float maxAngle,
+                    float current, bool isInitializing);
 
  private:
   glm::vec3 currentForward{0, 0, 1};
+  glm::vec3 lastPosition{0.0f};
+  float roll = 0;
 };
 
 }  // namespace pellora

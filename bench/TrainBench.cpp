@@ -1,7 +1,8 @@
 // The trains' share of a frame: a stress world of 600 open tiles carrying 200 train circuits whose trains
-// each drag 10 wagons, against the same world without tracks. The game runs as the headless runner runs
-// it (no drawing, no bot). Reported per repetition: the median frame time and the heap allocations of the
-// median frame and on average (counted by a replaced global operator new).
+// each drag 10 wagons, against the same world without tracks. The game's frame runs as the headless
+// runner steps it (no drawing, no bot), timed without the session's own per-frame work. Reported per
+// repetition: the median frame time and the heap allocations of the median frame and on average
+// (counted by a replaced global operator new).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -125,7 +126,9 @@ void TrainFrames(benchmark::State& state, bool withTrains) {
   for (auto _ : state) {
     const long long before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
-    session->Frame(dt, error);
+    // The game's own frame: the session's per-frame extras (the unattended consent answer, which searches
+    // the whole scene) are left out of the measure.
+    session->runtime().Frame(dt);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     allocations.push_back(bench::Allocations() - before);
   }

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/kits/ads/ZorvikConsentDialog.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/facilities/LootBagUI.h"
 #include "game/facilities/RewardedButtonUI.h"
 
 namespace pellora::app {
@@ -51,6 +52,16 @@ void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
     lastOfferAt_ = now;
     ++offersTaken_;
     if (offer->button != nullptr) offer->button->Press();
+    return;
+  }
+  // A loot bag it stands by opens for an ad: always worth it.
+  for (LootBagUI* bag : runtime.FindObjectsOfType<LootBagUI>()) {
+    if (!bag->IsWatchAdsShown() || !bag->IsAvailable() || bag->m_WatchAds == nullptr) continue;
+    engine::Button* button = bag->m_WatchAds->GetComponentInChildren<engine::Button>();
+    if (button == nullptr) continue;
+    lastOfferAt_ = now;
+    ++offersTaken_;
+    button->Press();
     return;
   }
 }

@@ -1,7 +1,8 @@
 // The bot's dealings with ads, as a new player would have them: it reads the consent dialog for a moment
 // and agrees, closes an interstitial as soon as its close button appears, watches a rewarded ad to its
-// end, and takes a rewarded offer (a facility's rewarded button) when its reward is worth a short ad:
-// at least a quarter of what it holds of that currency, and not more often than once a minute.
+// end, and takes a rewarded offer when it is worth a short ad: a facility's rewarded button whose reward
+// is at least a quarter of what it holds of that currency, or a loot bag it stands by; not more often
+// than once a minute.
 // Everything goes through the buttons on screen, as a finger would.
 #pragma once
 

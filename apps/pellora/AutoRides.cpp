@@ -83,8 +83,8 @@ void AutoRides::Rebuild(Map& map, MapManager& mapManager, const std::vector<Tile
   std::vector<Zipline*> ziplines;
   map.gameObject().GetComponentsInChildren(ziplines, true);
   for (Zipline* zipline : ziplines) {
-    if (zipline->PointA() == nullptr || zipline->PointB() == nullptr || zipline->interactableAreaA == nullptr ||
-        zipline->interactableAreaB == nullptr)
+    if (zipline->PointA() == nullptr || zipline->PointB() == nullptr ||
+        zipline->interactableAreaA == nullptr || zipline->interactableAreaB == nullptr)
       continue;
     const int a = TileAt(zipline->PointA()->position());
     const int b = TileAt(zipline->PointB()->position());
@@ -96,7 +96,12 @@ void AutoRides::Rebuild(Map& map, MapManager& mapManager, const std::vector<Tile
   for (Slingshot* slingshot : slingshots) {
     if (slingshot->interactableArea == nullptr || slingshot->TargetTransform() == nullptr) continue;
     const glm::vec3 entry = slingshot->interactableArea->transform().position();
-    Add(Edge{Kind::Slingshot, TileAt(entry), TileAt(slingshot->TargetTransform()->position()), -1, entry, {},
+    Add(Edge{Kind::Slingshot,
+             TileAt(entry),
+             TileAt(slingshot->TargetTransform()->position()),
+             -1,
+             entry,
+             {},
              slingshot});
   }
 }
@@ -122,6 +127,8 @@ bool AutoRides::IsRide(int edge) const {
          edges[static_cast<std::size_t>(edge)].kind != Kind::Drop;
 }
 
-glm::vec3 AutoRides::Entry(int edge) const { return edges[static_cast<std::size_t>(edge)].entry; }
+glm::vec3 AutoRides::Entry(int edge) const {
+  return edges[static_cast<std::size_t>(edge)].entry;
+}
 
 }  // namespace pellora::app

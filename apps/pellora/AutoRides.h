@@ -36,7 +36,8 @@ class AutoRides {
   template <class Visit>
   void ForEachFrom(int from, Visit&& visit) const {
     if (from < 0 || static_cast<std::size_t>(from) >= firstEdge.size()) return;
-    for (int e = firstEdge[static_cast<std::size_t>(from)]; e >= 0; e = edges[static_cast<std::size_t>(e)].next) {
+    for (int e = firstEdge[static_cast<std::size_t>(from)]; e >= 0;
+         e = edges[static_cast<std::size_t>(e)].next) {
       if (IsOpen(edges[static_cast<std::size_t>(e)])) visit(edges[static_cast<std::size_t>(e)].to, e);
     }
   }

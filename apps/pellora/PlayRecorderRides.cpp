@@ -29,7 +29,8 @@ std::string TileOf(const engine::Component& ride) {
 Json Where(const engine::Transform* pivot) {
   if (pivot == nullptr) return nullptr;
   const glm::vec3 p = pivot->position();
-  return Json::array({std::round(p.x * 10.0) / 10.0, std::round(p.y * 10.0) / 10.0, std::round(p.z * 10.0) / 10.0});
+  return Json::array(
+      {std::round(p.x * 10.0) / 10.0, std::round(p.y * 10.0) / 10.0, std::round(p.z * 10.0) / 10.0});
 }
 
 }  // namespace
@@ -38,8 +39,10 @@ void PlayRecorder::WatchRides() {
   rideTokens_[0] = ZiplineUser::OnAnyGrapple.Add([this](ZiplineUser& user, Zipline& zipline, bool reverse) {
     if (&user != PlayerRides::PlayerZiplineUser()) return;
     ++ziplineRides_;
-    Write("ziplineRide", Json{{"zipline", zipline.gameObject().name()}, {"tile", TileOf(zipline)},
-                              {"from", reverse ? "B" : "A"}}.dump());
+    Write("ziplineRide", Json{{"zipline", zipline.gameObject().name()},
+                              {"tile", TileOf(zipline)},
+                              {"from", reverse ? "B" : "A"}}
+                             .dump());
   });
   rideTokens_[1] = ZiplineUser::OnAnyUngrapple.Add([this](ZiplineUser& user) {
     if (&user != PlayerRides::PlayerZiplineUser()) return;
@@ -48,7 +51,8 @@ void PlayRecorder::WatchRides() {
   rideTokens_[2] = SlingshotUser::OnAnyLaunch.Add([this](SlingshotUser& user, Slingshot& slingshot) {
     if (&user != PlayerRides::PlayerSlingshotUser()) return;
     ++slingshotShots_;
-    Write("slingshotShot", Json{{"slingshot", slingshot.gameObject().name()}, {"tile", TileOf(slingshot)}}.dump());
+    Write("slingshotShot",
+          Json{{"slingshot", slingshot.gameObject().name()}, {"tile", TileOf(slingshot)}}.dump());
   });
   rideTokens_[3] = SlingshotUser::OnAnyLanded.Add([this](SlingshotUser& user) {
     if (&user != PlayerRides::PlayerSlingshotUser()) return;

@@ -47,7 +47,9 @@ struct Vec {
   double x = 0, y = 0, z = 0;
 };
 
-Json Array(const Vec& v) { return Json::array({Round4(v.x), Round4(v.y), Round4(v.z)}); }
+Json Array(const Vec& v) {
+  return Json::array({Round4(v.x), Round4(v.y), Round4(v.z)});
+}
 
 // The names Build gives: "Biome_<letter>_<type>/Tile_<x>_<y>[_<step>]".
 std::string TilePath(const WorldDescription& world, const Key& k, int step) {
@@ -60,11 +62,14 @@ std::string TilePath(const WorldDescription& world, const Key& k, int step) {
   return "Biome_" + std::string(1, letter) + "_" + world.biomes.at(letter) + "/" + name;
 }
 
-int TopStep(const WorldDescription& world, const Key& k) { return world.stacks.count(k) != 0 ? 1 : 0; }
+int TopStep(const WorldDescription& world, const Key& k) {
+  return world.stacks.count(k) != 0 ? 1 : 0;
+}
 
 Vec Centre(const WorldDescription& world, const Key& k) {
   const auto stack = world.stacks.find(k);
-  return {k.first * world.distanceX / 2.0, stack != world.stacks.end() ? stack->second : 0.0, k.second * world.distanceZ};
+  return {k.first * world.distanceX / 2.0, stack != world.stacks.end() ? stack->second : 0.0,
+          k.second * world.distanceZ};
 }
 
 // A spot on `k`'s top tile, out from its centre towards `towards`, turned by `aside` degrees.
@@ -76,9 +81,12 @@ Vec EndSpot(const WorldDescription& world, const Key& k, const Vec& towards, dou
 }
 
 // Degrees about the vertical that turn +z towards (dx, dz).
-double Yaw(double dx, double dz) { return std::atan2(dx, dz) * 180.0 / kPi; }
+double Yaw(double dx, double dz) {
+  return std::atan2(dx, dz) * 180.0 / kPi;
+}
 
-bool OpensBefore(const WorldDescription& world, const std::map<Key, Key>& parent, const Key& early, const Key& late) {
+bool OpensBefore(const WorldDescription& world, const std::map<Key, Key>& parent, const Key& early,
+                 const Key& late) {
   if (early == late || early == world.spawn) return true;
   for (const Key& open : world.open) {
     if (open == early) return true;
@@ -91,8 +99,12 @@ bool OpensBefore(const WorldDescription& world, const std::map<Key, Key>& parent
   }
 }
 
-Json Link(const std::string& path) { return Json{{"object", path}}; }
-Json Link(const std::string& path, const char* type) { return Json{{"component", path}, {"type", type}}; }
+Json Link(const std::string& path) {
+  return Json{{"object", path}};
+}
+Json Link(const std::string& path, const char* type) {
+  return Json{{"component", path}, {"type", type}};
+}
 
 Json Key01(double time, double value, double tangent) {
   return Json{{"time", time}, {"value", value}, {"inTangent", tangent}, {"outTangent", tangent}};
@@ -134,7 +146,8 @@ bool ParseRide(const std::vector<std::string>& w, WorldDescription& world, std::
 
 bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
                 std::map<std::pair<Key, int>, TileRides>& out, std::string& error) {
-  std::map<std::pair<std::pair<Key, int>, Ride::Kind>, int> counts;  // rides of a kind per tile, for their names
+  std::map<std::pair<std::pair<Key, int>, Ride::Kind>, int>
+      counts;  // rides of a kind per tile, for their names
   for (const Ride& ride : world.rides) {
     const char* kind = ride.kind == Ride::Kind::Zipline ? "zipline" : "slingshot";
     const std::string cells = std::to_string(ride.from.first) + " " + std::to_string(ride.from.second) + " " +
@@ -145,7 +158,8 @@ bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
     } else if (OpensBefore(world, parent, ride.to, ride.from)) {
       host = ride.from;
     } else {
-      error = std::string(kind) + " " + cells + ": its ends open on different ways from the spawn, so one may be "
+      error = std::string(kind) + " " + cells +
+              ": its ends open on different ways from the spawn, so one may be "
               "closed when the other is ridden";
       return false;
     }
@@ -178,21 +192,22 @@ bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
                    {"interactableAreaB", Link(path + "/B/Area", "InteractableArea")},
                    {"pointsPrecision", 24},
                    {"lineRenderer", Link(path + "/Cable", "LineRenderer")}};
-      children.push_back(Json{
-          {"name", name},
-          {"position", Array(local(a))},
-          {"rotation", Json::array({0.0, Round4(Yaw(b.x - a.x, b.z - a.z)), 0.0})},
-          {"components", Json::array({zipline})},
-          {"children", Json::array({Json{{"name", "Cable"},
-                                         {"components", Json::array({Json{{"type", "LineRenderer"},
-                                                                          {"startWidth", 0.18},
-                                                                          {"endWidth", 0.18},
-                                                                          {"startColor", {0.25, 0.22, 0.2, 1.0}},
-                                                                          {"endColor", {0.25, 0.22, 0.2, 1.0}}}})}},
-                                    Json{{"name", "A"}, {"prefab", "ZiplineAnchor"}},
-                                    Json{{"name", "B"},
-                                         {"prefab", "ZiplineAnchor"},
-                                         {"position", Array(Vec{0, b.y - a.y, length})}}})}});
+      children.push_back(
+          Json{{"name", name},
+               {"position", Array(local(a))},
+               {"rotation", Json::array({0.0, Round4(Yaw(b.x - a.x, b.z - a.z)), 0.0})},
+               {"components", Json::array({zipline})},
+               {"children",
+                Json::array({Json{{"name", "Cable"},
+                                  {"components", Json::array({Json{{"type", "LineRenderer"},
+                                                                   {"startWidth", 0.18},
+                                                                   {"endWidth", 0.18},
+                                                                   {"startColor", {0.25, 0.22, 0.2, 1.0}},
+                                                                   {"endColor", {0.25, 0.22, 0.2, 1.0}}}})}},
+                             Json{{"name", "A"}, {"prefab", "ZiplineAnchor"}},
+                             Json{{"name", "B"},
+                                  {"prefab", "ZiplineAnchor"},
+                                  {"position", Array(Vec{0, b.y - a.y, length})}}})}});
     } else {
       const Vec target = Centre(world, ride.to);
       const Vec at = EndSpot(world, ride.from, target, -kEndAside);
@@ -215,14 +230,14 @@ bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
           {"position", Array(local(at))},
           {"rotation", Json::array({0.0, Round4(Yaw(target.x - at.x, target.z - at.z)), 0.0})},
           {"components", Json::array({slingshot})},
-          {"children",
-           Json::array({Json{{"name", "Model"}, {"prefab", "SlingshotModel"}},
-                        Json{{"name", "Area"},
-                             {"position", {0.0, 0.0, -0.4}},
-                             {"components", Json::array({Json{{"type", "InteractableArea"},
-                                                              {"triggerRadius", 1.5},
-                                                              {"interactableVisualTemplate", {{"template", "ZoneMarker"}}}},
-                                                         Json{{"type", "MappedObject"}}})}}})}});
+          {"children", Json::array({Json{{"name", "Model"}, {"prefab", "SlingshotModel"}},
+                                    Json{{"name", "Area"},
+                                         {"position", {0.0, 0.0, -0.4}},
+                                         {"components", Json::array({Json{{"type", "InteractableArea"},
+                                                                          {"triggerRadius", 1.5},
+                                                                          {"interactableVisualTemplate",
+                                                                           {{"template", "ZoneMarker"}}}},
+                                                                     Json{{"type", "MappedObject"}}})}}})}});
       children.push_back(Json{{"name", targetName}, {"position", Array(local(target))}});
     }
   }

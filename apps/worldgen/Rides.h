@@ -37,7 +37,8 @@ struct TileRides {
 
 // Places every ride of the world, keyed by (cell, step) of the tile concerned. `parent` is the cell each
 // cell is entered from. False, with `error`, when a ride's ends cannot open one after the other.
-bool PlaceRides(const WorldDescription& world, const std::map<std::pair<int, int>, std::pair<int, int>>& parent,
+bool PlaceRides(const WorldDescription& world,
+                const std::map<std::pair<int, int>, std::pair<int, int>>& parent,
                 std::map<std::pair<std::pair<int, int>, int>, TileRides>& out, std::string& error);
 
 }  // namespace worldgen

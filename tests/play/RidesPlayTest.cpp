@@ -39,7 +39,8 @@ double Distance(const Json& p, double x, double y, double z) {
 
 TEST(RidesPlay, TheSlingshotThrowsOntoThePlatformAndTheZiplineBringsDown) {
   testing_support::TempDir dir(false);
-  play_test::Result open = play_test::RunGame("--headless --unlock-tiles 62 --seconds 1 --json --data-dir " + dir.Path());
+  play_test::Result open =
+      play_test::RunGame("--headless --unlock-tiles 62 --seconds 1 --json --data-dir " + dir.Path());
   ASSERT_EQ(open.exitCode, 0) << open.out;
   ASSERT_EQ(Json::parse(open.out)["tilesUnlocked"], 62) << open.out;
 
@@ -60,8 +61,8 @@ TEST(RidesPlay, TheSlingshotThrowsOntoThePlatformAndTheZiplineBringsDown) {
                            "{\"t\": 3.82, \"touch\": \"move\", \"x\": 0.866, \"y\": 0.5}\n"
                            "{\"t\": 4.7, \"touch\": \"up\"}\n";
   const std::string trace = dir.Path() + "/trace.jsonl";
-  play_test::Result ride = play_test::RunGame("--headless --seconds 8 --json --input " + script + " --data-dir " +
-                                              dir.Path() + " --trace " + trace);
+  play_test::Result ride = play_test::RunGame("--headless --seconds 8 --json --input " + script +
+                                              " --data-dir " + dir.Path() + " --trace " + trace);
   ASSERT_EQ(ride.exitCode, 0) << ride.out;
   const Json summary = Json::parse(ride.out);
   EXPECT_EQ(summary["slingshotShots"], 1);
@@ -86,7 +87,8 @@ TEST(RidesPlay, TheSlingshotThrowsOntoThePlatformAndTheZiplineBringsDown) {
       EXPECT_LT(Distance(line["position"], 47.4, 0.3, 2.7), 0.2) << line.dump();
     }
   }
-  EXPECT_EQ(kinds, (std::vector<std::string>{"slingshotShot", "slingshotLanded", "ziplineRide", "ziplineLanded"}));
+  EXPECT_EQ(kinds,
+            (std::vector<std::string>{"slingshotShot", "slingshotLanded", "ziplineRide", "ziplineLanded"}));
   // Back on foot on the dune, not up on the platform.
   EXPECT_LT(summary["playerPosition"][1].get<double>(), 0.5) << summary.dump();
 }

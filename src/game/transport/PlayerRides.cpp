@@ -22,7 +22,8 @@ SlingshotUser* PlayerRides::PlayerSlingshotUser() {
 void PlayerRides::Awake() {
   player = GetComponent<Player>();
   if (player == nullptr) {
-    engine::Log::Error("[PlayerRides] '" + gameObject().name() + "' has no Player: ziplines and slingshots "
+    engine::Log::Error("[PlayerRides] '" + gameObject().name() +
+                       "' has no Player: ziplines and slingshots "
                        "will not move it.");
     return;
   }

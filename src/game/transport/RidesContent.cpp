@@ -47,19 +47,21 @@ void RegisterRidesContent(engine::content::TypeRegistry& registry) {
         .Field("pivot", &ZiplineUser::pivot)
         .Optional("handlebar", &ZiplineUser::handlebar);
   });
-  registry.RegisterComponent<ZiplineUserAnimator>("ZiplineUserAnimator", [](FieldSet<ZiplineUserAnimator>& f) {
-    f.Field("ziplineUser", &ZiplineUserAnimator::ziplineUser)
-        .Field("animator", &ZiplineUserAnimator::animator)
-        .Optional("triggerIdle", &ZiplineUserAnimator::triggerIdle)
-        .Optional("triggerWalk", &ZiplineUserAnimator::triggerWalk)
-        .Optional("triggerZip", &ZiplineUserAnimator::triggerZip);
-  });
-  registry.RegisterComponent<ZiplineTooltipSpawner>("ZiplineTooltipSpawner", [](FieldSet<ZiplineTooltipSpawner>& f) {
-    f.Field("zipline", &ZiplineTooltipSpawner::zipline)
-        .Field("interactableArea", &ZiplineTooltipSpawner::interactableArea)
-        .Field("tooltipTemplate", &ZiplineTooltipSpawner::tooltipTemplate)
-        .Optional("tooltipOffset", &ZiplineTooltipSpawner::tooltipOffset);
-  });
+  registry.RegisterComponent<ZiplineUserAnimator>(
+      "ZiplineUserAnimator", [](FieldSet<ZiplineUserAnimator>& f) {
+        f.Field("ziplineUser", &ZiplineUserAnimator::ziplineUser)
+            .Field("animator", &ZiplineUserAnimator::animator)
+            .Optional("triggerIdle", &ZiplineUserAnimator::triggerIdle)
+            .Optional("triggerWalk", &ZiplineUserAnimator::triggerWalk)
+            .Optional("triggerZip", &ZiplineUserAnimator::triggerZip);
+      });
+  registry.RegisterComponent<ZiplineTooltipSpawner>(
+      "ZiplineTooltipSpawner", [](FieldSet<ZiplineTooltipSpawner>& f) {
+        f.Field("zipline", &ZiplineTooltipSpawner::zipline)
+            .Field("interactableArea", &ZiplineTooltipSpawner::interactableArea)
+            .Field("tooltipTemplate", &ZiplineTooltipSpawner::tooltipTemplate)
+            .Optional("tooltipOffset", &ZiplineTooltipSpawner::tooltipOffset);
+      });
   registry.RegisterComponent<SlingshotAnimationEvent>("SlingshotAnimationEvent");
   registry.RegisterComponent<Slingshot>("Slingshot", [](FieldSet<Slingshot>& f) {
     f.Field("interactableArea", &Slingshot::interactableArea)
@@ -88,7 +90,8 @@ void RegisterRidesContent(engine::content::TypeRegistry& registry) {
         .Optional("releaseSeconds", &SlingshotBand::releaseSeconds);
   });
   registry.RegisterComponent<PlayerRides>("PlayerRides", [](FieldSet<PlayerRides>& f) {
-    f.Field("m_ZiplineUser", &PlayerRides::m_ZiplineUser).Field("m_SlingshotUser", &PlayerRides::m_SlingshotUser);
+    f.Field("m_ZiplineUser", &PlayerRides::m_ZiplineUser)
+        .Field("m_SlingshotUser", &PlayerRides::m_SlingshotUser);
   });
 }
 

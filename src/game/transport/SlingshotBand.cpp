@@ -29,7 +29,9 @@ void SlingshotBand::LateUpdate() {
   const glm::vec3 points[3] = {leftTip->position(), pouch->position(), rightTip->position()};
   if (lineRenderer->positionCount() != 3) lineRenderer->SetPositions({points[0], points[1], points[2]});
   for (int i = 0; i < 3; ++i) {
-    lineRenderer->SetPosition(i, lineRenderer->useWorldSpace ? points[i] : lineRenderer->transform().InverseTransformPoint(points[i]));
+    lineRenderer->SetPosition(i, lineRenderer->useWorldSpace
+                                     ? points[i]
+                                     : lineRenderer->transform().InverseTransformPoint(points[i]));
   }
 }
 

@@ -39,7 +39,8 @@ void SlingshotUser::Land() {
   if (pivot != nullptr) {
     glm::vec3 heading = pivot->forward();
     heading.y = 0;
-    const glm::quat yaw = glm::length(heading) > 1e-5f ? engine::LookRotation(glm::normalize(heading)) : glm::quat(1, 0, 0, 0);
+    const glm::quat yaw =
+        glm::length(heading) > 1e-5f ? engine::LookRotation(glm::normalize(heading)) : glm::quat(1, 0, 0, 0);
     OnRotate.Invoke(yaw);
   }
   OnLanded.Invoke();
@@ -91,7 +92,8 @@ engine::Sequence SlingshotUser::Launch(SlingshotUser* self, engine::Ref<Slingsho
     s = slingshot.Get();
     if (s == nullptr) break;
     const float clamped = std::clamp(t, 0.0f, 1.0f);
-    self->OnMove.Invoke(start + (target - start) * clamped + kUp * (s->TrajectoryCurve().Evaluate(t) * s->TrajectoryHeight()));
+    self->OnMove.Invoke(start + (target - start) * clamped +
+                        kUp * (s->TrajectoryCurve().Evaluate(t) * s->TrajectoryHeight()));
     t += engine::Time::FixedDeltaTime() * s->TrajectorySpeed() / distance;
     if (t >= 1.0f) break;
     co_await engine::NextFixedStep();

@@ -29,7 +29,8 @@ constexpr float kEndDistance = 3.75f;
 void Zipline::Awake() {
   SetCableShown(false);
   Tile* tile = gameObject().GetComponentInParent<Tile>();
-  const std::string where = "'" + gameObject().name() + "'" + (tile != nullptr ? " on " + tile->gameObject().name() : "");
+  const std::string where =
+      "'" + gameObject().name() + "'" + (tile != nullptr ? " on " + tile->gameObject().name() : "");
   if (pointA == nullptr || pointB == nullptr) {
     engine::Log::Error("[Zipline] " + where + " needs both anchors (pointA and pointB); it stays closed.");
     return;
@@ -43,7 +44,8 @@ void Zipline::Awake() {
   tileToken = tile->OnActivate.Add([this](bool isInitializing) { OnTileActivated(isInitializing); });
   if (group != nullptr) {
     groupActivated = group->IsGroupActivated();
-    groupToken = group->OnGroupActivation.Add([this](bool isInitializing) { OnGroupActivated(isInitializing); });
+    groupToken =
+        group->OnGroupActivation.Add([this](bool isInitializing) { OnGroupActivated(isInitializing); });
   } else {
     groupActivated = true;
   }
@@ -123,7 +125,8 @@ void Zipline::BuildCurve(std::vector<glm::vec3>& out, float offset, float height
   const glm::vec3 b = pointB->position() + kUp * offset;
   out.reserve(static_cast<std::size_t>(pointsPrecision) + 1);
   for (int i = 0; i <= pointsPrecision; ++i) {
-    out.push_back(ZiplineHelper::SampleParabola(a, b, height, static_cast<float>(i) / static_cast<float>(pointsPrecision)));
+    out.push_back(ZiplineHelper::SampleParabola(a, b, height,
+                                                static_cast<float>(i) / static_cast<float>(pointsPrecision)));
   }
 }
 
@@ -134,7 +137,9 @@ float Zipline::GetTotalDistance() const {
   return total;
 }
 
-void Zipline::UpdateParabolaPositions(float height) { BuildCurve(parabolaPositions, 0.0f, height); }
+void Zipline::UpdateParabolaPositions(float height) {
+  BuildCurve(parabolaPositions, 0.0f, height);
+}
 
 void Zipline::UpdateVisualParabolaPositions(float height) {
   BuildCurve(parabolaVisualPositions, HandlebarOffset, height);

@@ -19,7 +19,8 @@ namespace pellora {
 
 void ZiplineTooltipSpawner::Awake() {
   if (zipline == nullptr || interactableArea == nullptr) {
-    engine::Log::Error("[ZiplineTooltipSpawner] '" + gameObject().name() + "' needs its zipline and its area.");
+    engine::Log::Error("[ZiplineTooltipSpawner] '" + gameObject().name() +
+                       "' needs its zipline and its area.");
     return;
   }
   parentTile = zipline->gameObject().GetComponentInParent<Tile>();

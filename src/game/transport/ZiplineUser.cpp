@@ -6,9 +6,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/CameraState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/CameraState.h"
 #include "game/transport/Zipline.h"
 #include "game/transport/ZiplineHelper.h"
 
@@ -33,13 +33,18 @@ void ZiplineUser::Awake() {
 }
 
 bool ZiplineUser::InvokeOperation(const std::string& name) {
-  if (name == "ActivatePowerup") ActivatePowerup();
-  else if (name == "DeactivatePowerup") DeactivatePowerup();
-  else return false;
+  if (name == "ActivatePowerup")
+    ActivatePowerup();
+  else if (name == "DeactivatePowerup")
+    DeactivatePowerup();
+  else
+    return false;
   return true;
 }
 
-void ZiplineUser::Move(const glm::vec3& position) { OnMove.Invoke(position); }
+void ZiplineUser::Move(const glm::vec3& position) {
+  OnMove.Invoke(position);
+}
 
 bool ZiplineUser::UseZipline(Zipline& zipline, bool reverse) {
   if (isMoving) return false;
@@ -53,7 +58,8 @@ bool ZiplineUser::UseZipline(Zipline& zipline, bool reverse) {
 bool ZiplineUser::UseZipline(Zipline& zipline) {
   if (zipline.PointA() == nullptr || zipline.PointB() == nullptr || pivot == nullptr) return false;
   const glm::vec3 p = pivot->position();
-  const bool reverse = glm::distance(p, zipline.PointA()->position()) > glm::distance(p, zipline.PointB()->position());
+  const bool reverse =
+      glm::distance(p, zipline.PointA()->position()) > glm::distance(p, zipline.PointB()->position());
   return UseZipline(zipline, reverse);
 }
 
@@ -91,9 +97,9 @@ engine::Sequence ZiplineUser::Ride(ZiplineUser* self, engine::Ref<Zipline> zipli
   const glm::vec3 riderOffset = -kUp * Zipline::RiderOffset;
   Zipline* z = zipline.Get();
   const float startHeight = z->Height() * std::clamp(z->BendCurve().Evaluate(0.0f), 0.0f, 1.0f);
-  const glm::vec3 handlebarStart = ZiplineHelper::SampleParabola(
-      z->PointA()->position() + handlebarOffset, z->PointB()->position() + handlebarOffset, startHeight,
-      reverse ? 1.0f : 0.0f);
+  const glm::vec3 handlebarStart = ZiplineHelper::SampleParabola(z->PointA()->position() + handlebarOffset,
+                                                                 z->PointB()->position() + handlebarOffset,
+                                                                 startHeight, reverse ? 1.0f : 0.0f);
   const glm::vec3 riderStart = handlebarStart + riderOffset;
 
   const glm::vec3 travel = reverse ? z->PointA()->position() - z->PointB()->position()
@@ -108,7 +114,8 @@ engine::Sequence ZiplineUser::Ride(ZiplineUser* self, engine::Ref<Zipline> zipli
   for (float t = 0.0f; t < 1.0f;) {
     if (zipline.Get() == nullptr) break;
     self->Move(walkStart + (riderStart - walkStart) * t);
-    t = walkDistance > 1e-4f ? t + engine::Time::FixedDeltaTime() * self->GetWalkSpeed() / walkDistance : 1.0f;
+    t = walkDistance > 1e-4f ? t + engine::Time::FixedDeltaTime() * self->GetWalkSpeed() / walkDistance
+                             : 1.0f;
     co_await engine::NextFixedStep();
   }
 

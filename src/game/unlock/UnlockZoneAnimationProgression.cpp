@@ -7,9 +7,10 @@ namespace pellora {
 
 void UnlockZoneAnimationProgression::Awake() {
   if (unlockZoneGroup == nullptr) return;
-  initializationToken =
-      unlockZoneGroup->OnZoneGroupInitialization.Add([this](const UnlockZoneGroupProgression& p) { Show(p); });
-  progressionToken = unlockZoneGroup->OnZoneGroupProgression.Add([this](const UnlockZoneGroupProgression& p) { Show(p); });
+  initializationToken = unlockZoneGroup->OnZoneGroupInitialization.Add(
+      [this](const UnlockZoneGroupProgression& p) { Show(p); });
+  progressionToken =
+      unlockZoneGroup->OnZoneGroupProgression.Add([this](const UnlockZoneGroupProgression& p) { Show(p); });
 }
 
 void UnlockZoneAnimationProgression::OnDestroy() {
@@ -21,7 +22,8 @@ void UnlockZoneAnimationProgression::OnDestroy() {
 void UnlockZoneAnimationProgression::Show(const UnlockZoneGroupProgression& progression) {
   if (animator == nullptr) return;
   // A group asking nothing is complete (and 0 / 0 would put no number in the animator).
-  const float time = progression.TargetAmount > 0 ? progression.CurrentAmount / progression.TargetAmount : 1.0f;
+  const float time =
+      progression.TargetAmount > 0 ? progression.CurrentAmount / progression.TargetAmount : 1.0f;
   animator->SetFloat(timeParameterName, time);
 }
 

@@ -8,7 +8,8 @@ namespace pellora {
 void UnlockZoneGroup::Awake() {
   for (UnlockZone* zone : unlockZones) {
     if (zone == nullptr) {
-      engine::Log::Error("[UnlockZoneGroup] '" + gameObject().name() + "' lists a zone that does not exist; the "
+      engine::Log::Error("[UnlockZoneGroup] '" + gameObject().name() +
+                         "' lists a zone that does not exist; the "
                          "others are summed.");
       continue;
     }
@@ -16,8 +17,8 @@ void UnlockZoneGroup::Awake() {
     watch.zone = zone;
     watch.initialization = zone->OnZoneInitialization.Add(
         [this](const UnlockZoneInitialization& initialization) { OnZoneInitialized(initialization); });
-    watch.progression =
-        zone->OnZoneProgression.Add([this](const UnlockZoneProgression& progression) { OnZoneProgressed(progression); });
+    watch.progression = zone->OnZoneProgression.Add(
+        [this](const UnlockZoneProgression& progression) { OnZoneProgressed(progression); });
     watches.push_back(watch);
   }
 }

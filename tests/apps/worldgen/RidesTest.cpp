@@ -12,9 +12,11 @@ using Json = nlohmann::ordered_json;
 // Spawn (0, 0) with (-2, 0) open; (2, 0) east of the spawn carries a platform 4 high; (-1, 1) and (1, 1)
 // above. Radius 6: ends stand 3.3 from their tile's centre.
 std::string Small(const std::string& rides) {
-  return "world 5\ndistances 10 10\ntile-radius 6\nbiome F Forest\nbiome S Sand\nmap x0=4\n 1 |   F S\n 0 |  F F S\n"
+  return "world 5\ndistances 10 10\ntile-radius 6\nbiome F Forest\nbiome S Sand\nmap x0=4\n 1 |   F S\n 0 |  "
+         "F F S\n"
          "spawn 0 0\nopen -2 0\nstack 2 0 4\nresource F ResourceTree 6\nzones TileUnlockZoneGroup\n"
-         "price F 1 Wood:5\nprice S 1 Stone:3\n" + rides;
+         "price F 1 Wood:5\nprice S 1 Stone:3\n" +
+         rides;
 }
 
 const Json* Child(const Json& object, const std::string& name) {
@@ -31,7 +33,9 @@ const Json* TileNamed(const Json& content, const std::string& name) {
   return nullptr;
 }
 
-double At(const Json& v, int i) { return v[static_cast<std::size_t>(i)].get<double>(); }
+double At(const Json& v, int i) {
+  return v[static_cast<std::size_t>(i)].get<double>();
+}
 
 }  // namespace
 
@@ -52,8 +56,8 @@ TEST(WorldGenRides, BelongToTheLaterTileAndStandAsideFromThePaths) {
   ASSERT_NE(target, nullptr);
   ASSERT_NE(zipline, nullptr);
 
-  // The platform stands at (10, 4, 0) (positions are local to it): the slingshot on the spawn tile, 3.3 out at -30 degrees from east,
-  // aiming at the platform's centre (its target), its link naming the target.
+  // The platform stands at (10, 4, 0) (positions are local to it): the slingshot on the spawn tile, 3.3 out
+  // at -30 degrees from east, aiming at the platform's centre (its target), its link naming the target.
   const Json& s = (*slingshot)["position"];
   EXPECT_NEAR(At(s, 0) + 10, 3.3 * std::cos(-M_PI / 6), 1e-3);
   EXPECT_NEAR(At(s, 1) + 4, 0, 1e-9);
@@ -96,12 +100,14 @@ TEST(WorldGenRides, ReportsFaultsAndRidesWhoseEndsOpenApart) {
   };
   const Case cases[] = {
       {"zipline 0 0 9 9\n", "line 16: zipline X1 Y1 X2 Y2 [sag=S] needs two different cells of the map"},
-      {"slingshot 0 0 0 0\n", "line 16: slingshot X1 Y1 X2 Y2 [height=H] needs two different cells of the map"},
+      {"slingshot 0 0 0 0\n",
+       "line 16: slingshot X1 Y1 X2 Y2 [height=H] needs two different cells of the map"},
       {"zipline 0 0 2 0 sag=-1\n", "line 16: a zipline takes sag=N with N from 0, not 'sag=-1'"},
       {"slingshot 0 0 2\n", "line 16: slingshot X1 Y1 X2 Y2 [height=H] needs two cells of the map"},
       // (2, 0) and (1, 1) are both sold by the spawn: either may open first.
-      {"zipline 2 0 1 1\n", "zipline 2 0 1 1: its ends open on different ways from the spawn, so one may be closed "
-                            "when the other is ridden"},
+      {"zipline 2 0 1 1\n",
+       "zipline 2 0 1 1: its ends open on different ways from the spawn, so one may be closed "
+       "when the other is ridden"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rides);

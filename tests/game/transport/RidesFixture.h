@@ -25,8 +25,8 @@
 #include "game/fx/RenderContent.h"
 #include "game/player/MissingToolBubble.h"
 #include "game/player/Player.h"
-#include "game/player/ToolSO.h"
 #include "game/player/ToolHolder.h"
+#include "game/player/ToolSO.h"
 #include "game/resources/PoolManager.h"
 #include "game/transport/PlayerRides.h"
 #include "game/transport/RidesContent.h"
@@ -46,13 +46,14 @@
 namespace rides_test {
 
 struct RidesWorld {
-  std::string ziplineGroup;       // a ZiplineGroup component's JSON on the Start tile, or none
-  float shotTime = 0.3f;          // when the arming animation shoots
-  bool singleAnchor = false;      // the zipline without its B
+  std::string ziplineGroup;   // a ZiplineGroup component's JSON on the Start tile, or none
+  float shotTime = 0.3f;      // when the arming animation shoots
+  bool singleAnchor = false;  // the zipline without its B
 };
 
 inline std::string Area(const std::string& name, float radius = 1.2f) {
-  return "{\"name\": \"" + name + "\", \"components\": [{\"type\": \"InteractableArea\", \"triggerRadius\": " +
+  return "{\"name\": \"" + name +
+         "\", \"components\": [{\"type\": \"InteractableArea\", \"triggerRadius\": " +
          std::to_string(radius) + "}, {\"type\": \"MappedObject\"}]}";
 }
 
@@ -61,49 +62,71 @@ inline std::string SlingshotJson(const std::string& tile, glm::vec3 at, glm::vec
   auto v = [](glm::vec3 p) {
     return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
   };
-  return "{\"name\": \"Slingshot\", \"position\": " + v(at) + ", \"components\": [{\"type\": \"Slingshot\", " +
-         "\"interactableArea\": {\"component\": \"" + base + "/Area\", \"type\": \"InteractableArea\"}, " +
-         "\"slingshotSlot\": {\"object\": \"" + base + "/Slot\"}, " +
-         "\"slingshotAnimator\": {\"component\": \"" + base + "/Model\", \"type\": \"Animator\"}, " +
-         "\"slingshotAnimationEvent\": {\"component\": \"" + base + "/Model\", \"type\": \"SlingshotAnimationEvent\"}, " +
+  return "{\"name\": \"Slingshot\", \"position\": " + v(at) +
+         ", \"components\": [{\"type\": \"Slingshot\", " + "\"interactableArea\": {\"component\": \"" + base +
+         "/Area\", \"type\": \"InteractableArea\"}, " + "\"slingshotSlot\": {\"object\": \"" + base +
+         "/Slot\"}, " + "\"slingshotAnimator\": {\"component\": \"" + base +
+         "/Model\", \"type\": \"Animator\"}, " + "\"slingshotAnimationEvent\": {\"component\": \"" + base +
+         "/Model\", \"type\": \"SlingshotAnimationEvent\"}, " +
          "\"trajectorySpeed\": 20, \"trajectoryHeight\": 3, " +
          "\"trajectoryCurve\": [{\"time\": 0, \"value\": 0, \"inTangent\": 4, \"outTangent\": 4}, " +
-         "{\"time\": 0.5, \"value\": 1}, {\"time\": 1, \"value\": 0, \"inTangent\": -4, \"outTangent\": -4}], " +
+         "{\"time\": 0.5, \"value\": 1}, {\"time\": 1, \"value\": 0, \"inTangent\": -4, \"outTangent\": "
+         "-4}], " +
          "\"targetTransform\": {\"object\": \"Forest/" + tile + "/SlingshotTarget\"}}], \"children\": [" +
          "{\"name\": \"Slot\", \"position\": [0, 0, 0.5]}, " +
-         "{\"name\": \"Model\", \"components\": [{\"type\": \"Animator\", \"controller\": {\"asset\": \"SlingshotArm\"}}, " +
+         "{\"name\": \"Model\", \"components\": [{\"type\": \"Animator\", \"controller\": {\"asset\": "
+         "\"SlingshotArm\"}}, " +
          "{\"type\": \"SlingshotAnimationEvent\"}]}, " + Area("Area") + "]}, " +
          "{\"name\": \"SlingshotTarget\", \"position\": " + v(target) + "}";
 }
 
 inline std::string ZiplineJson(const RidesWorld& w) {
   const std::string base = "Forest/Start/Zipline";
-  std::string json = "{\"name\": \"Zipline\", \"position\": [2, 0, 3], \"rotation\": [0, 90, 0], \"components\": [";
+  std::string json =
+      "{\"name\": \"Zipline\", \"position\": [2, 0, 3], \"rotation\": [0, 90, 0], \"components\": [";
   if (!w.ziplineGroup.empty()) json += w.ziplineGroup + ", ";
-  json += "{\"type\": \"Zipline\", \"normalizeDistance\": false, \"bendCurveHeight\": -1.5, \"pointsPrecision\": 20, "
-          "\"bendCurve\": [{\"time\": 0, \"value\": 0}, {\"time\": 0.5, \"value\": 1}, {\"time\": 1, \"value\": 0}], "
-          "\"lineRenderer\": {\"component\": \"" + base + "/Cable\", \"type\": \"LineRenderer\"}, ";
-  if (!w.ziplineGroup.empty()) json += "\"group\": {\"component\": \"" + base + "\", \"type\": \"ZiplineGroup\"}, ";
-  json += "\"pointA\": {\"object\": \"" + base + "/A\"}, "
-          "\"interactableAreaA\": {\"component\": \"" + base + "/A/Area\", \"type\": \"InteractableArea\"}, ";
+  json +=
+      "{\"type\": \"Zipline\", \"normalizeDistance\": false, \"bendCurveHeight\": -1.5, \"pointsPrecision\": "
+      "20, "
+      "\"bendCurve\": [{\"time\": 0, \"value\": 0}, {\"time\": 0.5, \"value\": 1}, {\"time\": 1, \"value\": "
+      "0}], "
+      "\"lineRenderer\": {\"component\": \"" +
+      base + "/Cable\", \"type\": \"LineRenderer\"}, ";
+  if (!w.ziplineGroup.empty())
+    json += "\"group\": {\"component\": \"" + base + "\", \"type\": \"ZiplineGroup\"}, ";
+  json += "\"pointA\": {\"object\": \"" + base +
+          "/A\"}, "
+          "\"interactableAreaA\": {\"component\": \"" +
+          base + "/A/Area\", \"type\": \"InteractableArea\"}, ";
   if (w.singleAnchor) {
     json.erase(json.size() - 2);  // the last ", "
     json += "}], ";
   } else {
-    json += "\"pointB\": {\"object\": \"" + base + "/B\"}, "
-            "\"interactableAreaB\": {\"component\": \"" + base + "/B/Area\", \"type\": \"InteractableArea\"}}], ";
+    json += "\"pointB\": {\"object\": \"" + base +
+            "/B\"}, "
+            "\"interactableAreaB\": {\"component\": \"" +
+            base + "/B/Area\", \"type\": \"InteractableArea\"}}], ";
   }
   // The zipline faces +x: its local forward is the world's x axis, so B is 10 units ahead of A.
-  json += "\"children\": [{\"name\": \"Cable\", \"components\": [{\"type\": \"LineRenderer\"}]}, "
-          "{\"name\": \"A\", \"children\": [" + Area("Area") + "]}";
-  if (!w.singleAnchor) json += ", {\"name\": \"B\", \"position\": [0, 0, 10], \"children\": [" + Area("Area") + "]}";
+  json +=
+      "\"children\": [{\"name\": \"Cable\", \"components\": [{\"type\": \"LineRenderer\"}]}, "
+      "{\"name\": \"A\", \"children\": [" +
+      Area("Area") + "]}";
+  if (!w.singleAnchor)
+    json += ", {\"name\": \"B\", \"position\": [0, 0, 10], \"children\": [" + Area("Area") + "]}";
   // The hint beside a zipline of a group, 3 units to its left.
   if (!w.ziplineGroup.empty()) {
-    json += ", {\"name\": \"Tooltip\", \"position\": [-3, 0, 0], \"components\": [{\"type\": \"ZiplineTooltipSpawner\", "
-            "\"zipline\": {\"component\": \"" + base + "\", \"type\": \"Zipline\"}, "
-            "\"interactableArea\": {\"component\": \"" + base + "/Tooltip\", \"type\": \"InteractableArea\"}, "
-            "\"tooltipTemplate\": {\"template\": \"Bubble\"}, \"tooltipOffset\": [0, 3, 0]}, "
-            "{\"type\": \"InteractableArea\"}, {\"type\": \"MappedObject\"}]}";
+    json +=
+        ", {\"name\": \"Tooltip\", \"position\": [-3, 0, 0], \"components\": [{\"type\": "
+        "\"ZiplineTooltipSpawner\", "
+        "\"zipline\": {\"component\": \"" +
+        base +
+        "\", \"type\": \"Zipline\"}, "
+        "\"interactableArea\": {\"component\": \"" +
+        base +
+        "/Tooltip\", \"type\": \"InteractableArea\"}, "
+        "\"tooltipTemplate\": {\"template\": \"Bubble\"}, \"tooltipOffset\": [0, 3, 0]}, "
+        "{\"type\": \"InteractableArea\"}, {\"type\": \"MappedObject\"}]}";
   }
   return json + "]}";
 }
@@ -114,16 +137,18 @@ inline std::string AnimatorJson(float shotTime) {
          "\"parameters\": [{\"name\": \"Arm\", \"type\": \"trigger\"}], "
          "\"layers\": [{\"name\": \"Base\", \"defaultState\": \"Idle\", \"states\": ["
          "{\"name\": \"Idle\", \"length\": 1, \"loop\": true}, "
-         "{\"name\": \"Arm\", \"length\": 2, \"events\": [{\"time\": " + std::to_string(shotTime) +
+         "{\"name\": \"Arm\", \"length\": 2, \"events\": [{\"time\": " +
+         std::to_string(shotTime) +
          ", \"function\": \"Shot\"}]}], "
-         "\"transitions\": [{\"from\": \"AnyState\", \"to\": \"Arm\", \"conditions\": [{\"parameter\": \"Arm\"}]}, "
+         "\"transitions\": [{\"from\": \"AnyState\", \"to\": \"Arm\", \"conditions\": [{\"parameter\": "
+         "\"Arm\"}]}, "
          "{\"from\": \"Arm\", \"to\": \"Idle\", \"exitTime\": 1}]}]}}]}";
 }
 
 inline std::string WorldText(const RidesWorld& w) {
-  const std::string start = world_test::TileJson(
-      "Start", 0, 0, 0, "\"m_UnlockAtStart\": true, \"m_CanUnlock\": true",
-      ZiplineJson(w) + ", " + SlingshotJson("Start", {-3, 0, -3}, {-3, 4, 12}));
+  const std::string start =
+      world_test::TileJson("Start", 0, 0, 0, "\"m_UnlockAtStart\": true, \"m_CanUnlock\": true",
+                           ZiplineJson(w) + ", " + SlingshotJson("Start", {-3, 0, -3}, {-3, 4, 12}));
   const std::string east = world_test::TileJson("East", 10, 0, 0, "\"m_CanUnlock\": true",
                                                 SlingshotJson("East", {10, 0, -3}, {10, 0, 7}));
   return world_test::WorldJson(0, world_test::BiomeGroup("Forest", start + ", " + east));
@@ -162,7 +187,8 @@ class RidesFixture {
   ~RidesFixture() {
     // The character and the map hold the services' events: they go first.
     if (root != nullptr) runtime.DestroyImmediate(root);
-    if (mapManager && mapManager->CurrentMap()) runtime.DestroyImmediate(&mapManager->CurrentMap()->gameObject());
+    if (mapManager && mapManager->CurrentMap())
+      runtime.DestroyImmediate(&mapManager->CurrentMap()->gameObject());
     engine::platform::Preferences::DeleteAll();
   }
   RidesFixture(const RidesFixture&) = delete;

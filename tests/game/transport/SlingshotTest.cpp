@@ -89,7 +89,8 @@ TEST(Slingshot, FlightFollowsTheArcAndLandsOnTheTarget) {
     // Height above the straight line from the start, at this point's share of the way.
     const glm::vec3 way = target - log.start;
     const float share = glm::dot(glm::vec3(p.x, 0, p.z) - glm::vec3(log.start.x, 0, log.start.z),
-                                 glm::vec3(way.x, 0, way.z)) / glm::dot(glm::vec3(way.x, 0, way.z), glm::vec3(way.x, 0, way.z));
+                                 glm::vec3(way.x, 0, way.z)) /
+                        glm::dot(glm::vec3(way.x, 0, way.z), glm::vec3(way.x, 0, way.z));
     highest = std::max(highest, p.y - (log.start.y + way.y * share));
   });
   slingshot->interactableArea->OnEnter();

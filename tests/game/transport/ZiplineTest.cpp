@@ -34,7 +34,9 @@ struct RideLog {
   }
 };
 
-bool Near(glm::vec3 a, glm::vec3 b, float tolerance = 1e-3f) { return glm::distance(a, b) < tolerance; }
+bool Near(glm::vec3 a, glm::vec3 b, float tolerance = 1e-3f) {
+  return glm::distance(a, b) < tolerance;
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ TEST(Zipline, RideFromALandsPastBAndHandsControlBack) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"walk", "grapple", "ungrapple"}));
   EXPECT_TRUE(log.lockedWhileRiding);
   // B (12, 0, 3) faces +x: the landing is 0.25 past it, 0.3 up.
-  EXPECT_TRUE(Near(log.landing, {12.25f, 0.3f, 3})) << log.landing.x << " " << log.landing.y << " " << log.landing.z;
+  EXPECT_TRUE(Near(log.landing, {12.25f, 0.3f, 3}))
+      << log.landing.x << " " << log.landing.y << " " << log.landing.z;
   EXPECT_FALSE(f.player->ControlLocked()) << "landing gives control back";
   EXPECT_EQ(f.player->CurrentMoveKind(), pellora::MoveKind::Idle);
   EXPECT_FALSE(f.ziplineUser->handlebar->activeSelf());

@@ -15,7 +15,8 @@ using pellora::EDirectionHexa;
 namespace {
 
 std::string Data(const char* direction, const std::string& objectives) {
-  return std::string("{\"m_Direction\": \"") + direction + "\", \"m_CurrencyObjectives\": [" + objectives + "]}";
+  return std::string("{\"m_Direction\": \"") + direction + "\", \"m_CurrencyObjectives\": [" + objectives +
+         "]}";
 }
 
 std::string Objective(const std::string& currency, float amount) {
@@ -48,10 +49,12 @@ struct GroupScene {
     shown->unlockZoneGroup = group;
     shown->animator = animator;
     object->SetActive(true);
-    group->OnZoneGroupInitialization.Add(
-        [this](const pellora::UnlockZoneGroupProgression& p) { initializations.emplace_back(p.CurrentAmount, p.TargetAmount); });
-    group->OnZoneGroupProgression.Add(
-        [this](const pellora::UnlockZoneGroupProgression& p) { progressions.emplace_back(p.CurrentAmount, p.TargetAmount); });
+    group->OnZoneGroupInitialization.Add([this](const pellora::UnlockZoneGroupProgression& p) {
+      initializations.emplace_back(p.CurrentAmount, p.TargetAmount);
+    });
+    group->OnZoneGroupProgression.Add([this](const pellora::UnlockZoneGroupProgression& p) {
+      progressions.emplace_back(p.CurrentAmount, p.TargetAmount);
+    });
   }
 };
 
@@ -107,7 +110,8 @@ TEST(UnlockZoneGroup, AMissingZoneIsReportedAndTheOthersSummed) {
   auto* group = object->AddComponent<pellora::UnlockZoneGroup>();
   group->unlockZones = {w.Zone(0, EDirectionHexa::RIGHT), nullptr};
   object->SetActive(true);
-  EXPECT_EQ(logs.Count(engine::LogType::Error, "[UnlockZoneGroup] 'Group' lists a zone that does not exist"), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "[UnlockZoneGroup] 'Group' lists a zone that does not exist"),
+            1u);
   int initialized = 0;
   group->OnZoneGroupInitialization.Add([&](const pellora::UnlockZoneGroupProgression&) { ++initialized; });
   w.Zone(0, EDirectionHexa::RIGHT)->FetchCurrentResourcesZone();

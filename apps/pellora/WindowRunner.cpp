@@ -162,8 +162,9 @@ int RunWindow(const Options& options, std::ostream& out) {
         keyboard.SetKey(KeyCode::UpArrow, window->GetKey(engine::Key::Up));
         keyboard.SetKey(KeyCode::DownArrow, window->GetKey(engine::Key::Down));
         // The mouse is the finger on the screen: a press anywhere places the floating joystick, dragging
-        // steers, releasing lets go (unless the bot or a script plays).
-        if (session.launched() && !options.autoplay && options.inputFile.empty()) {
+        // steers, releasing lets go (unless the bot or a script plays). From the first frame: the loading
+        // screen asks for the ads consent before the world is laid out.
+        if (!options.autoplay && options.inputFile.empty()) {
           auto& ui = session.runtime().System<engine::UiInput>();
           const glm::vec2 mouse = window->mousePosition();
           if (window->GetMouseButtonDown(0)) ui.PointerDown(mouse);

@@ -20,8 +20,9 @@ endforeach()
 # Every target, so that code including <stb/...> without naming a library still finds it; cmake/web
 # fills what emscripten's C++ library lacks.
 include_directories(SYSTEM ${PELLORA_WEB_INCLUDE} ${CMAKE_CURRENT_LIST_DIR}/web)
-# The flags our compile options give g++ alone are unknown to clang.
-add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+# The flags our compile options give g++ alone are unknown to clang. emscripten also defines the old
+# macro `unix` (g++ does not in C++20 mode), which would turn every name `unix` into 1.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option -Uunix)
 
 # Exceptions as WebAssembly's own (the game catches content and composition errors); threads as web
 # workers, which need the page served with cross-origin isolation (collector --serve does).

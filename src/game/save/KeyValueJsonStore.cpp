@@ -188,7 +188,9 @@ const T* KeyValueJsonStore::GetFitting(const std::string& key) const {
   if constexpr (std::is_same_v<T, std::int64_t>) fits = fits && FitsInt32(*typed);
   if constexpr (std::is_same_v<T, double>) fits = fits && FitsFloat(*typed);
   if (fits) return typed;
-  // The game wrote every key with its own kind: another kind, or a number beyond the type, is damage.
+  // The game wrote every key with its own kind: another kind, or a number beyond the type, is damage,
+  // told once per key however often it is read.
+  if (!refusedKeys_.insert(key).second) return nullptr;
   const std::string kept = KeepDamagedFile();
   engine::Log::Error(fmt::format(
       "[KeyValueJsonStore] Refused the value of key '{0}' in file at path={1}: {2} '{3}' is not a {4}; the "

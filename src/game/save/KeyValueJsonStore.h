@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -117,6 +118,7 @@ class KeyValueJsonStore : public IKeyValueStore {
   std::unordered_map<std::string, std::size_t> index_;
   bool flushNeeded_ = false;
   mutable std::string damagedCopy_;
+  mutable std::unordered_set<std::string> refusedKeys_;
 };
 
 }  // namespace pellora

@@ -288,8 +288,8 @@ TEST(KeyValueJsonStore, NumbersBeyondTheTypeReadAreRefused) {
                     "Value out of range, store='kv', key='k', value='", 0),
                 0u);
     }
-    EXPECT_EQ(log.Count(LogType::Error, "Refused the value of key 'k' in file at path=" + dir.File(kFile)), 2u);
-    EXPECT_EQ(log.Count(LogType::Error, "the file is kept as " + dir.File(kFile) + ".damaged"), 2u);
+    EXPECT_EQ(log.Count(LogType::Error, "Refused the value of key 'k' in file at path=" + dir.File(kFile)), 1u);
+    EXPECT_EQ(log.Count(LogType::Error, "the file is kept as " + dir.File(kFile) + ".damaged"), 1u);
     EXPECT_EQ(dir.Read("kv.json.damaged"), file);
     store.SetBool("x", true);
     store.Flush();
@@ -329,6 +329,8 @@ TEST(KeyValueJsonStore, AValueOfAnotherKindIsRefusedWithALineAndTheFileKeptAside
                            dir.File(kFile) + ".damaged.");
   EXPECT_EQ(dir.Read("kv.json.damaged"), file);
   EXPECT_EQ(engine::platform::DamagedFiles::KeptThisRun().back(), dir.File(kFile) + ".damaged");
+  EXPECT_EQ(store.GetFloatOrDefault("Wood", 1.0f), 1.0f);
+  EXPECT_EQ(ErrorLines(log).size(), 4u) << "a key is refused with one line however often it is read";
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -207,14 +207,17 @@ TEST(MapManager, FirstLaunchLoadsWorldZeroOrTheFirstWorld) {
   }
 }
 
-TEST(MapManager, ADamagedWorldSaveGivesAFreshWorldAndIsLogged) {
+TEST(MapManager, ADamagedWorldSaveIsKeptAsideAndWhatCanBeReadIsRestored) {
   WorldFixture w({FirstWorld()});
-  w.dir.Write("World_0.data", R"({"TILE_0_0_0":true,"TILE_2_0_0":tru)");
+  const std::string damaged = R"({"TILE_0_0_0":true,"TILE_2_0_0":true,"TILE_4_0_0":tru)";
+  w.dir.Write("World_0.data", damaged);
   engine::LogCapture log;
   w.mapManager->LoadCurrentWorld();
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "World_0.data"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "kept as " + w.dir.File("World_0.data.damaged")));
+  EXPECT_EQ(w.dir.Read("World_0.data.damaged"), damaged);
   EXPECT_TRUE(w.Tile(0, 0)->IsUnlocked()) << "open at start";
-  EXPECT_FALSE(w.Tile(2, 0)->IsUnlocked());
+  EXPECT_TRUE(w.Tile(2, 0)->IsUnlocked()) << "read before the damage";
+  EXPECT_FALSE(w.Tile(4, 0)->IsUnlocked()) << "its state was cut short";
 }
 
 TEST(MapManager, ChangingWorldReturnsPoolsKeepsTheLeftWorldAndRaisesOnMapLoadedAFrameLater) {

@@ -49,8 +49,12 @@ class WebRequestRetryWrapperTest : public ::testing::Test {
     server.server().Post("/flaky", [this](const httplib::Request&, httplib::Response& r) {
       r.status = ++flakyCalls == 1 ? 500 : 200;
     });
-    server.server().Post("/slow", [](const httplib::Request&, httplib::Response& r) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // Answers once the game has run past every game-time limit (however slowly a loaded machine steps
+    // it), or after 10 s.
+    server.server().Post("/slow", [this](const httplib::Request&, httplib::Response& r) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!gamePastTheLimits && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       r.set_content("{}", "application/json");
     });
     server.server().Post("/hang",
@@ -80,6 +84,7 @@ class WebRequestRetryWrapperTest : public ::testing::Test {
   }
 
   testing_support::ScopedGameClockTimeouts gameClockTimeouts;
+  std::atomic<bool> gamePastTheLimits{false};  // set by the high-speed runs; read by the server's thread
   LocalHttpServer server;
   engine::Runtime runtime;
   Host* host = nullptr;
@@ -246,6 +251,8 @@ class WallClockTimeoutsTest : public WebRequestRetryWrapperTest {
     host->StartSequence(Send(&wrapper, &ended));
     for (int frame = 0; frame < 20000 && !ended; ++frame) {
       runtime.Frame(1.0 / 3.0);
+      if (engine::Time::TimeSinceStart() - gameStart > WebRequestRetryWrapper::StandardRequestTimeout + 1)
+        gamePastTheLimits = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(ended);

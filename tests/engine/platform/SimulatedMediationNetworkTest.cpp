@@ -7,7 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/MediationAdOverlay.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
 
 using namespace engine::platform;
 
@@ -101,4 +106,27 @@ TEST_F(SimulatedMediationNetworkTest, ShowingWhatIsNotReadyFailsToDisplay) {
   runtime.Advance(0.1);
   EXPECT_EQ(listener.heard.back(), "display failed -24");
   EXPECT_EQ(network.CurrentAd(), nullptr);
+}
+
+// A player's finger on the drawn card: nothing happens before the close button shows, a tap on it then
+// closes the ad.
+TEST_F(SimulatedMediationNetworkTest, AFingerClosesTheCardOnceItsCloseButtonShows) {
+  network.LoadInterstitial("00000000000000a1");
+  runtime.Advance(0.6);
+  network.ShowInterstitial("00000000000000a1");
+  runtime.Advance(0.5);
+  auto* overlay = runtime.FindObjectOfType<MediationAdOverlay>(true);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->card()->activeSelf());
+  EXPECT_FALSE(overlay->closeButton()->gameObject().activeSelf());
+  auto& input = runtime.System<engine::UiInput>();
+  runtime.Advance(3.0);
+  ASSERT_TRUE(overlay->closeButton()->gameObject().activeInHierarchy());
+  const glm::vec2 at = overlay->closeButton()->GetComponent<engine::RectTransform>()->screenPosition();
+  input.PointerDown(at);
+  input.PointerUp(at);
+  runtime.Advance(0.1);
+  EXPECT_EQ(network.CurrentAd(), nullptr);
+  EXPECT_FALSE(overlay->card()->activeSelf());
+  EXPECT_EQ(listener.heard.back(), "hidden");
 }

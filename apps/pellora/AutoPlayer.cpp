@@ -106,6 +106,7 @@ void AutoPlayer::Rebuild(Map& map, MapManager& mapManager) {
   rides.Rebuild(map, mapManager, tiles);
   queue.reserve(tiles.size());
   trains.Rebuild(map);
+  facilities.Rebuild(map);
   goal = Goal::None;
   route.clear();
 }
@@ -198,7 +199,8 @@ UnlockZone* AutoPlayer::ChooseZone(const glm::vec3& from) {
       auto known = std::find_if(yields.begin(), yields.end(),
                                 [&](const auto& entry) { return entry.first == objective.currency; });
       if (known == yields.end()) {
-        yields.emplace_back(objective.currency, ChooseResource(*objective.currency, from) != nullptr);
+        yields.emplace_back(objective.currency, ChooseResource(*objective.currency, from) != nullptr ||
+                                                    facilities.CanMake(*this, *objective.currency));
         known = yields.end() - 1;
       }
       payable = payable && known->second;
@@ -264,6 +266,26 @@ void AutoPlayer::PlanRoute(const glm::vec3& from, Tile& target,
   reentering = false;
 }
 
+void AutoPlayer::Gather(const CurrencySOImpl& currency, Goal previousGoal, const Resource* previousResource,
+                        const glm::vec3& position) {
+  Resource* resource = ChooseResource(currency, position);
+  if (resource == nullptr) return;
+  goal = Goal::Harvest;
+  targetResource = resource;
+  if (previousGoal == Goal::Harvest && previousResource == resource && !route.empty()) return;
+  for (ResourceEntry& e : resources) {
+    if (e.resource.Get() == resource && e.tile != nullptr) PlanRoute(position, *e.tile, resource->transform().position());
+  }
+}
+
+void AutoPlayer::BeginErrand(const FacilityBot::Errand& next, bool sameAsBefore, const glm::vec3& position) {
+  errand = next;
+  goal = Goal::Facility;
+  if (sameAsBefore && !route.empty()) return;
+  errandArrivedAt = -1;
+  if (next.tile != nullptr) PlanRoute(position, *next.tile, next.point);
+}
+
 void AutoPlayer::Steer(IJoystickController& joystick, glm::vec2 direction) {
   if (!touching) {
     joystick.OnTouchDown();
@@ -307,6 +329,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     route.clear();
   }
   const glm::vec3 position = player->Pivot()->position();
+  lastPosition = position;
 
   // Progress: a hit (the target's health drops), a portion taken or landed in the zone, or a step nearer.
   float signature = 0;
@@ -337,36 +360,43 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     const Resource* previousResource = targetResource.Get();
     const UnlockZone* previousZone = targetZone.Get();
     goal = Goal::None;
-    UnlockZone* zone = targetZone.Get();
-    if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive() || !IsReachable(zone->ParentTile()))
-      zone = ChooseZone(position);
-    targetZone = zone;
-    if (zone != nullptr) {
-      const CurrencySOImpl* lacking = nullptr;
-      for (const CurrencyObjective& objective : zone->CurrencyObjectives()) {
-        if (objective.IsReached() || objective.currency == nullptr || objective.HasEnough()) continue;
-        lacking = objective.currency;
-        break;
-      }
-      // Paying: every currency still asked for is held, or the zone is still taking and landing.
-      bool allTaken = true;
-      for (const CurrencyObjective& objective : zone->CurrencyObjectives()) allTaken = allTaken && objective.IsReached();
-      if (lacking == nullptr || allTaken) {
-        goal = Goal::Pay;
-        if (previousGoal != Goal::Pay || previousZone != zone || route.empty()) {
-          Tile* tile = zone->ParentTile();
-          if (tile != nullptr) PlanRoute(position, *tile, zone->transform().position());
+    // The facilities' own errands come first (a crate, a bag, the workshop); the workshop may also ask
+    // for its price to be gathered.
+    const glm::vec3 previousPoint = errand.point;
+    FacilityBot::Errand next;
+    const CurrencySOImpl* gather = nullptr;
+    if (facilities.Choose(*this, position, next, gather)) {
+      BeginErrand(next, previousGoal == Goal::Facility && glm::distance(previousPoint, next.point) < 0.1f, position);
+    } else {
+      UnlockZone* zone = targetZone.Get();
+      if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive() || !IsReachable(zone->ParentTile()))
+        zone = ChooseZone(position);
+      targetZone = zone;
+      if (gather != nullptr) {
+        Gather(*gather, previousGoal, previousResource, position);
+      } else if (zone != nullptr) {
+        const CurrencySOImpl* lacking = nullptr;
+        for (const CurrencyObjective& objective : zone->CurrencyObjectives()) {
+          if (objective.IsReached() || objective.currency == nullptr || objective.HasEnough()) continue;
+          lacking = objective.currency;
+          break;
         }
-      } else if (Resource* resource = ChooseResource(*lacking, position)) {
-        goal = Goal::Harvest;
-        targetResource = resource;
-        if (previousGoal != Goal::Harvest || previousResource != resource || route.empty()) {
-          ResourceEntry* entry = nullptr;
-          for (ResourceEntry& e : resources) {
-            if (e.resource.Get() == resource) entry = &e;
+        // Paying: every currency still asked for is held, or the zone is still taking and landing.
+        bool allTaken = true;
+        for (const CurrencyObjective& objective : zone->CurrencyObjectives()) allTaken = allTaken && objective.IsReached();
+        // A currency that nothing in reach yields is made at a converter.
+        if (lacking != nullptr && !allTaken && ChooseResource(*lacking, position) == nullptr &&
+            facilities.MakeFor(*this, *zone, lacking, next)) {
+          BeginErrand(next, previousGoal == Goal::Facility && glm::distance(previousPoint, next.point) < 0.1f,
+                      position);
+        } else if (lacking == nullptr || allTaken) {
+          goal = Goal::Pay;
+          if (previousGoal != Goal::Pay || previousZone != zone || route.empty()) {
+            Tile* tile = zone->ParentTile();
+            if (tile != nullptr) PlanRoute(position, *tile, zone->transform().position());
           }
-          if (entry != nullptr && entry->tile != nullptr)
-            PlanRoute(position, *entry->tile, resource->transform().position());
+        } else {
+          Gather(*lacking, previousGoal, previousResource, position);
         }
       }
     }
@@ -411,6 +441,19 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     lastMoveTime = now;
   }
   const bool lastLeg = routeIndex + 1 == route.size();
+  // (A route that ends at a ride's entry ends short of the errand: the bot rides first.)
+  if (goal == Goal::Facility && lastLeg && distance < kZoneReach &&
+      FlatDistance(waypoint, errand.point) < 0.1f) {
+    // At the errand's place: stand still and press what it came for.
+    Steer(joystick, glm::vec2{0});
+    if (errandArrivedAt < 0) errandArrivedAt = now;
+    lastProgressTime = now;
+    if (facilities.Act(errand, now, errandArrivedAt)) {
+      goal = Goal::None;
+      route.clear();
+    }
+    return;
+  }
   if ((goal == Goal::Pay || goal == Goal::Station) && lastLeg && distance < kZoneReach) {
     // Standing in the zone: a touch without direction keeps the character still. A zone takes only from
     // a player who walks in while holding something (one that was entered empty-handed, say while

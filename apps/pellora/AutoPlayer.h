@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "AutoRides.h"
+#include "FacilityBot.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "AutoPlayerTrains.h"
@@ -49,7 +50,8 @@ class AutoPlayer {
   double StuckSeconds() const { return stuckSeconds; }
 
  private:
-  enum class Goal { None, Harvest, Pay, Station };
+  friend class FacilityBot;
+  enum class Goal { None, Harvest, Pay, Station, Facility };
 
   struct ResourceEntry {
     engine::Ref<Resource> resource;
@@ -69,6 +71,11 @@ class AutoPlayer {
   bool IsReachable(const Tile* tile) const;
   static bool Steppable(const Tile& a, const Tile& b);
   void Steer(IJoystickController& joystick, glm::vec2 direction);
+  // Walks to the harvest of `currency`, if anything in reach yields it.
+  void Gather(const CurrencySOImpl& currency, Goal previousGoal, const Resource* previousResource,
+              const glm::vec3& position);
+  void BeginErrand(const FacilityBot::Errand& next, bool sameAsBefore, const glm::vec3& position);
+  glm::vec3 Pivot() const { return lastPosition; }
   void Release(IJoystickController& joystick);
 
   std::mt19937 random;
@@ -107,6 +114,12 @@ class AutoPlayer {
   double sidestepUntil = 0;
   glm::vec2 sidestep{0};
   double stuckSeconds = 0;
+
+  // The facilities (FacilityBot.h): the errand under way and when the bot reached its place.
+  FacilityBot facilities;
+  FacilityBot::Errand errand;
+  double errandArrivedAt = -1;
+  glm::vec3 lastPosition{0};
 };
 
 }  // namespace pellora::app

@@ -2,7 +2,7 @@
 // and agrees, closes an interstitial as soon as its close button appears, watches a rewarded ad to its
 // end, and takes a rewarded offer when it is worth a short ad: a facility's rewarded button whose reward
 // is at least a quarter of what it holds of that currency, or a loot bag it stands by; not more often
-// than once a minute.
+// than once in three minutes.
 // Everything goes through the buttons on screen, as a finger would.
 #pragma once
 
@@ -17,7 +17,9 @@ namespace pellora::app {
 class AutoPlayerAds {
  public:
   static constexpr double kReadingSeconds = 1.5;
-  static constexpr double kOfferSpacingSeconds = 60.0;
+  // A player takes an offer now and then: the facilities show one on every visit, and with a minute's
+  // spacing rewarded ads left no room for interstitials.
+  static constexpr double kOfferSpacingSeconds = 180.0;
 
   // One frame, before the game's own frame; from the loading screen on.
   void Tick(engine::Runtime& runtime, double now);

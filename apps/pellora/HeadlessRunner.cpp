@@ -159,6 +159,9 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["adsShown"] = adsShown;
     session.recorder().trains().AddSummary(summary, session.mapManager());
     summary["toolLevel"] = toolLevel;
+    summary["conversions"] = session.recorder().facilities().conversions();
+    summary["bagsOpened"] = session.recorder().facilities().bagsOpened();
+    summary["objectsDelivered"] = session.recorder().facilities().objectsDelivered();
     summary["playerPosition"] = playerPosition;
     // Analytics events made this run, and those left in the offline file for a later run.
     if (const EventSender* sender = session.eventSender()) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FacilityRecorder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "TrainTrace.h"
@@ -56,6 +57,7 @@ class PlayRecorder {
   int ziplineRides() const { return ziplineRides_; }
   int slingshotShots() const { return slingshotShots_; }
   const TrainTrace& trains() const { return *trains_; }
+  const FacilityRecorder& facilities() const { return facilities_; }
 
   // The ads (PlayRecorderAds.cpp): what the SDK loaded or failed to load, once the kit has started, and
   // what the game asked for and how each ad ended.
@@ -104,6 +106,7 @@ class PlayRecorder {
   engine::EventToken gameAdsToken_ = 0;
   engine::Runtime* deviceRuntime_ = nullptr;
   engine::EventToken deviceTokens_[3] = {};
+  FacilityRecorder facilities_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
   std::vector<UnlockZone*> scratch_;
   std::unique_ptr<TrainTrace> trains_;
 };

@@ -221,6 +221,9 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
     } else if (keyword == "track" || keyword == "hub") {
       std::string why;
       if (!ParseTrackStatement(w, world, why)) return fail(why);
+    } else if (std::string facilityError;
+               ParseFacilityStatement(w, world.facilities, [&](int x, int y) { return cellKnown(x, y); }, facilityError)) {
+      if (!facilityError.empty()) return fail(facilityError);
     } else if (keyword == "zones" && w.size() == 2) {
       world.zoneGroupTemplate = w[1];
     } else if (keyword == "prop" && w.size() >= 4 && w[1].size() == 1) {
@@ -506,6 +509,15 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
         }
         // Track pieces on the top tile of the cell; the ways they take and their hubs stay clear of the rest.
         if (step == stepsOf(k) - 1) AddTracks(world, k, biomeObject(letter) + "/" + tileName(k, step), children, zones);
+        if (step == stepsOf(k) - 1) {
+          // The facilities stand on the top tile of their cell; resources and props keep clear of them.
+          for (const auto& spot : FacilitySpots(world.facilities, k, world.tileRadius)) taken.push_back(spot);
+          AddFacilities(world.facilities, k, world.tileRadius,
+                        [&](const Key& other) {
+                          return biomeObject(cells.at(other)->biome) + "/" + tileName(other, stepsOf(other) - 1);
+                        },
+                        children);
+        }
         if (step == stepsOf(k) - 1 && world.resources.count(letter) != 0) {
           AddResources(world.resources.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,
                        zones, children, taken);

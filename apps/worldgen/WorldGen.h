@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Rides.h"
+#include "Facilities.h"
 
 namespace worldgen {
 
@@ -78,6 +79,7 @@ struct WorldDescription {
   std::string zoneGroupTemplate;  // instanced on every tile: the group that sells its sides; none when empty
   std::vector<Ride> rides;        // ziplines and slingshots (Rides.h)
   std::vector<TrackCircuit> circuits;
+  FacilityStatements facilities;  // converters, workshops, bags and carry quests on chosen tiles
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".

@@ -39,7 +39,7 @@ TEST(AdsPlay, TheBotSeesTheBannerAndInterstitialsAndPlaysOnAfterEach) {
   ASSERT_GT(collector.Port(), 0) << collector.FirstLine();
   const std::string trace = out.File("trace.jsonl");
   const play_test::Result run = play_test::RunGame(
-      "--headless --autoplay --unlock-ads --seed 1 --seconds 150 --json --ads-fill 1 --data-dir " + data.Path() +
+      "--headless --autoplay --unlock-ads --seed 1 --seconds 300 --json --ads-fill 1 --data-dir " + data.Path() +
       " --trace " + trace + " --collector http://127.0.0.1:" + std::to_string(collector.Port()));
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const json summary = Summary(run.out);

@@ -56,7 +56,7 @@ TEST(CoreLoop, TheBotOpensAFirstTileWithinTwoMinutesOnAFreshFolder) {
   ASSERT_TRUE(summary.is_object()) << r.out;
   EXPECT_GE(summary["zonesCompleted"].get<int>(), 1);
   EXPECT_GT(summary["hits"].get<int>(), 0);
-  EXPECT_EQ(summary["toolLevel"].get<int>(), 0);
+  EXPECT_LE(summary["toolLevel"].get<int>(), 1) << "at most the workshop's first upgrade";
   EXPECT_LT(summary["stuckSeconds"].get<double>(), 30.0);
 
   // The trace tells the same story: live tile openings after hits and paid zones.
@@ -91,7 +91,7 @@ TEST(CoreLoop, TheBotOpensHalfOfTheFirstWorldInFifteenMinutes) {
   EXPECT_EQ(summary["world"], 0);
   EXPECT_GE(2 * summary["tilesUnlocked"].get<int>(), summary["tilesTotal"].get<int>()) << r.out;
   EXPECT_LT(summary["stuckSeconds"].get<double>(), 60.0) << r.out;
-  EXPECT_EQ(summary["toolLevel"], 0);
+  EXPECT_EQ(summary["toolLevel"], 1) << "the workshop's first tool, which fells the large trees";
 }
 
 // --world loads another world after the launch: the new map replaces the first one (and may take its
@@ -195,7 +195,14 @@ TEST(CoreLoop, ARestartRestoresOpenedTilesAndZonesWithoutFeedbackOrAnalytics) {
   ASSERT_EQ(restart.exitCode, 0) << restart.out;
   const Json restored = Summary(restart);
   EXPECT_EQ(restored["tilesUnlocked"], played["tilesUnlocked"]);
-  EXPECT_EQ(restored["currencies"], played["currencies"]);
+  // The sawmill's pending planks keep coming after the restart; every other amount is as it was.
+  for (const auto& [name, value] : played["currencies"].items()) {
+    if (name == "Plank") {
+      EXPECT_GE(restored["currencies"][name].get<double>(), value.get<double>());
+    } else {
+      EXPECT_EQ(restored["currencies"][name], value) << name;
+    }
+  }
   EXPECT_EQ(restored["zonesCompleted"], 0);
   int activations = 0;
   for (const Json& line : ReadTrace(trace)) {

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataFolder.h"
 #include "game/compose/GameContent.h"
+#include "game/facilities/ResourceConverter.h"
 #include "game/resources/Resource.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfo.h"
@@ -83,6 +84,17 @@ TEST(ShippedContent, EveryWorldIsWholeAndEveryPriceIsWithinReach) {
       if (resource->m_HittableLevel == 0) harvestable.insert(resource->m_Currency->CurrencyName());
     }
     EXPECT_GE(harvestable.size(), 2u);
+    // And what the world's converters make of that, and of what they make.
+    const auto converters = map->gameObject().GetComponentsInChildren<pellora::ResourceConverter>(true);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const pellora::ResourceConverter* converter : converters) {
+        const pellora::CurrencySOImpl* in = converter->conversion.Input().Currency();
+        const pellora::CurrencySOImpl* out = converter->conversion.Output().Currency();
+        if (in != nullptr && out != nullptr && harvestable.count(in->CurrencyName()) != 0)
+          grew = harvestable.insert(out->CurrencyName()).second || grew;
+      }
+    }
 
     std::set<pellora::BiomeType> worldBiomes;
     std::map<const pellora::Tile*, int> sold;
@@ -103,7 +115,7 @@ TEST(ShippedContent, EveryWorldIsWholeAndEveryPriceIsWithinReach) {
           EXPECT_GT(objective.amount, 0);
           EXPECT_EQ(harvestable.count(objective.currency->CurrencyName()), 1u)
               << tile->GetPosTag() << " asks for " << objective.currency->CurrencyName()
-              << ", which nothing a first tool cuts in this world yields";
+              << ", which nothing a first tool cuts in this world yields, nor any of its converters";
         }
         for (pellora::Tile* next : maps.GetNextTiles(*tile, unlock.m_Direction)) ++sold[next];
       }

@@ -138,7 +138,16 @@ bool ReadValue(const Json& j, C*& out, ReadContext& ctx) {
   GameObject* object = nullptr;
   std::string typeName;
   if (!ReadComponentLink(j, ctx, object, typeName)) return false;
-  out = object->GetComponent<C>();
+  // "index": N picks the N-th such component of the object (an object with two scale animations, say).
+  if (j.is_object() && j.contains("index")) {
+    if (!j["index"].is_number_unsigned()) return ctx.Fail("a component link's index must be a whole number from 0");
+    std::vector<C*> candidates;
+    object->GetComponents(candidates);
+    const auto index = j["index"].get<std::size_t>();
+    out = index < candidates.size() ? candidates[index] : nullptr;
+  } else {
+    out = object->GetComponent<C>();
+  }
   if (out == nullptr) return ctx.Fail("object '" + ctx.objectPath + "' links to an object without the component it needs");
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/render/FacilityMeshes.h"
 #include "engine/render/MeshNames.h"
 #include "engine/render/ProceduralMeshes.h"
 
@@ -63,6 +64,13 @@ void MeshLibrary::RegisterBuiltIns() {
   Register(MeshNames::kCube, P::Cube());
   Register(MeshNames::kSphere, P::Sphere());
   Register(MeshNames::kPlane, P::Plane());
+  Register(MeshNames::kSawmill, FacilityMeshes::Sawmill());
+  Register(MeshNames::kWorkshop, FacilityMeshes::Workshop());
+  Register(MeshNames::kMarket, FacilityMeshes::Market());
+  Register(MeshNames::kLootBag, FacilityMeshes::LootBag());
+  Register(MeshNames::kMagicLootBag, FacilityMeshes::MagicLootBag());
+  Register(MeshNames::kCrate, FacilityMeshes::Crate());
+  Register(MeshNames::kPlinth, FacilityMeshes::Plinth());
 }
 
 }  // namespace engine

@@ -29,6 +29,14 @@ struct MeshNames {
   static constexpr const char* kCube = "Cube";
   static constexpr const char* kSphere = "Sphere";
   static constexpr const char* kPlane = "Plane";
+  // The facilities' buildings and props (FacilityMeshes).
+  static constexpr const char* kSawmill = "Sawmill";
+  static constexpr const char* kWorkshop = "Workshop";
+  static constexpr const char* kMarket = "Market";
+  static constexpr const char* kLootBag = "LootBag";
+  static constexpr const char* kMagicLootBag = "MagicLootBag";
+  static constexpr const char* kCrate = "Crate";
+  static constexpr const char* kPlinth = "Plinth";
 };
 
 }  // namespace engine

@@ -272,6 +272,7 @@ engine::Sequence ToolUpgradeFacility::UpgradeSequence(ToolUpgradeFacility* self)
     if (!timed || elapsed >= duration) {
       elapsed = timed ? elapsed - duration : 0.0f;
       holder->ApplyNextUpgrade();
+      OnAnyUpgradeCompleted.Invoke(*self, holder->Level());
     }
     elapsed += engine::Time::DeltaTime();
     co_await engine::NextFrame();

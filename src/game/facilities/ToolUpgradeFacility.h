@@ -72,8 +72,9 @@ class ToolUpgradeFacility : public engine::Component, public engine::di::Injecta
   Tile* ParentTile() const { return _parentTile.Get(); }
   ToolHolder* Holder() const;
 
-  // Every upgrade paid in play.
+  // Every upgrade paid in play, and every one completed, with the level it leads to (counted from 0).
   static inline engine::Event<ToolUpgradeFacility&, int> OnAnyUpgradePaid;
+  static inline engine::Event<ToolUpgradeFacility&, int> OnAnyUpgradeCompleted;
 
  private:
   static engine::Sequence UpgradeSequence(ToolUpgradeFacility* self);

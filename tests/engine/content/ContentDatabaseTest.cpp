@@ -230,3 +230,20 @@ TEST_F(ContentTest, ValidationBuildsEveryTemplateWithoutWakingIt) {
   EXPECT_TRUE(database.ValidateTemplates(scene, &error)) << error;
   EXPECT_TRUE(scene.roots().empty());
 }
+
+TEST_F(ContentTest, AComponentLinkWithAnIndexPicksThatOneOfTheObjectsComponents) {
+  const char* twoZones = R"({"templates": [{"name": "Pair", "components": [
+      {"type": "Zone", "m_UnlockAtStart": false, "m_Price": 1, "m_Next": {"component": "", "type": "Zone", "index": 1}},
+      {"type": "Zone", "m_UnlockAtStart": false, "m_Price": 2, "m_Next": {"component": "", "type": "Zone", "index": 0}}]},
+    {"name": "Beyond", "components": [
+      {"type": "Zone", "m_UnlockAtStart": false, "m_Price": 3, "m_Next": {"component": "", "type": "Zone", "index": 1}}]}]})";
+  std::string error;
+  ASSERT_TRUE(database.LoadText(twoZones, "pair.json", &error)) << error;
+  GameObject* pair = scene.Instantiate(*database.FindTemplate("Pair"));
+  std::vector<Zone*> zones;
+  pair->GetComponents(zones);
+  ASSERT_EQ(zones.size(), 2u);
+  EXPECT_EQ(zones[0]->m_Next, zones[1]);
+  EXPECT_EQ(zones[1]->m_Next, zones[0]);
+  EXPECT_EQ(scene.Instantiate(*database.FindTemplate("Beyond")), nullptr) << "an index past the last one fails";
+}

@@ -1,11 +1,15 @@
 #include "AutoPlayer.h"
 
+#include "WorldTravel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiInput.h"
 #include "game/player/Player.h"
 #include "game/player/ToolHolder.h"
 #include "game/player/VisualJoystick.h"
@@ -423,6 +427,13 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
       zonesLeft = zonesLeft || (zone != nullptr && !zone->IsUnlocked() && zone->IsActive());
     }
     if (!zonesLeft) lastProgressTime = now;
+    // The world is done: on to the next one through the world selector (WorldTravel.cpp).
+    if (!zonesLeft && !WorldTravel::PressNextWorld(mapManager, player->runtime().System<engine::UiInput>())) {
+      if (const auto spot = WorldTravel::Destination(*map, mapManager)) {
+        goal = Goal::Travel;
+        PlanRoute(position, *spot->tile, spot->position);
+      }
+    }
     if (now - lastProgressTime > kStuckGrace) stuckSeconds += dt;
     return;
   }

@@ -51,7 +51,7 @@ class AutoPlayer {
 
  private:
   friend class FacilityBot;
-  enum class Goal { None, Harvest, Pay, Station, Facility };
+  enum class Goal { None, Harvest, Pay, Station, Facility, Travel };
 
   struct ResourceEntry {
     engine::Ref<Resource> resource;

@@ -14,6 +14,7 @@
 #include "game/save/CurrencySOImpl.h"
 #include "game/ui/CurrencyIcons.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiInput.h"
 #include "game/app/AutoRotation.h"
 #include "game/compose/GameContent.h"
 #include "game/compose/GameInstaller.h"
@@ -217,7 +218,7 @@ bool GameSession::Frame(double seconds, std::string& error) {
     const double now = engine::Time::TimeSinceStart();
     if (autoPlayer_) autoPlayer_->Tick(*mapManager_, now, static_cast<float>(seconds));
     if (inputScript_) {
-      if (Player* player = Player::Instance()) inputScript_->Tick(*player, now);
+      if (Player* player = Player::Instance()) inputScript_->Tick(*player, now, &runtime_.System<engine::UiInput>());
     }
   }
   if (autoPlayerAds_) {

@@ -1,6 +1,7 @@
 #include "HeadlessRunner.h"
 
 #include "GameSession.h"
+#include "engine/ui/Screen.h"
 #include "QuitSignal.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
 
+  // The interface is laid out on the window's screen, so that a script's presses land where they do there.
+  engine::Screen::SetSize(static_cast<int>(InputScript::kScreenWidth), static_cast<int>(InputScript::kScreenHeight));
   GameSession session;
   std::string error;
   if (!session.Start(options, error)) {
@@ -158,6 +161,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     }
     summary["adsShown"] = adsShown;
     session.recorder().trains().AddSummary(summary, session.mapManager());
+    summary["worldsVisited"] = session.recorder().worldsVisited();
     summary["toolLevel"] = toolLevel;
     summary["conversions"] = session.recorder().facilities().conversions();
     summary["bagsOpened"] = session.recorder().facilities().bagsOpened();

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiInput.h"
 #include "game/player/IJoystickController.h"
 
 namespace pellora::app {
@@ -44,9 +46,23 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         step["t"].get<double>() < 0) {
       return fail("\"t\" must be a time in seconds, 0 or more");
     }
-    if (!step.contains("touch") || !step["touch"].is_string()) return fail("\"touch\" must be down, move or up");
     Step s;
     s.time = step["t"].get<double>();
+    if (step.contains("pointer")) {
+      if (!script.steps_.empty() && s.time < script.steps_.back().time) return fail("\"t\" goes back in time");
+      const std::string kind = step["pointer"].is_string() ? step["pointer"].get<std::string>() : std::string();
+      if (kind != "down" && kind != "move" && kind != "up") return fail("\"pointer\" must be down, move or up");
+      for (const char* axis : {"x", "y"}) {
+        if (!step.contains(axis) || !step[axis].is_number() || !std::isfinite(step[axis].get<double>()))
+          return fail(std::string("a pointer line needs a number \"") + axis + "\" in pixels");
+      }
+      s.pointer = true;
+      s.touch = kind == "down" ? Touch::Down : kind == "up" ? Touch::Up : Touch::Move;
+      s.position = {step["x"].get<float>(), step["y"].get<float>()};
+      script.steps_.push_back(s);
+      continue;
+    }
+    if (!step.contains("touch") || !step["touch"].is_string()) return fail("\"touch\" must be down, move or up");
     // A script is a recording: its times only go forward.
     if (!script.steps_.empty() && s.time < script.steps_.back().time) {
       std::ostringstream why;
@@ -76,10 +92,20 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
   return script;
 }
 
-void InputScript::Tick(IJoystickController& joystick, double now) {
+void InputScript::Tick(IJoystickController& joystick, double now, engine::UiInput* ui) {
   bool sent = false;
   while (next_ < steps_.size() && steps_[next_].time <= now + 1e-9) {
     const Step& step = steps_[next_++];
+    if (step.pointer) {
+      if (ui == nullptr) continue;
+      // The interface's screen has its origin at the lower left.
+      const glm::vec2 at{step.position.x / kScreenWidth * static_cast<float>(engine::Screen::width()),
+                         (1.0f - step.position.y / kScreenHeight) * static_cast<float>(engine::Screen::height())};
+      if (step.touch == Touch::Down) ui->PointerDown(at);
+      if (step.touch == Touch::Move && ui->IsPointerDown()) ui->PointerMove(at);
+      if (step.touch == Touch::Up && ui->IsPointerDown()) ui->PointerUp(at);
+      continue;
+    }
     switch (step.touch) {
       case Touch::Down:
         down_ = true;

@@ -1,5 +1,7 @@
 #include "PlayRecorder.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -144,7 +146,12 @@ void PlayRecorder::WatchCurrencies(CurrencyManager& currencyManager) {
 
 void PlayRecorder::Follow(MapManager& mapManager) {
   Map* map = mapManager.CurrentMap();
-  if (map != map_.Get() && map != nullptr) WatchMap(*map);
+  if (map != map_.Get() && map != nullptr) {
+    const int world = mapManager.GetCurrentWorldID();
+    if (std::find(worldsVisited_.begin(), worldsVisited_.end(), world) == worldsVisited_.end())
+      worldsVisited_.push_back(world);
+    WatchMap(*map);
+  }
   map_ = map;
 }
 

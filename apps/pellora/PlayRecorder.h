@@ -58,6 +58,8 @@ class PlayRecorder {
   int slingshotShots() const { return slingshotShots_; }
   const TrainTrace& trains() const { return *trains_; }
   const FacilityRecorder& facilities() const { return facilities_; }
+  // The ids of the worlds laid out during the run, in the order they were first reached.
+  const std::vector<int>& worldsVisited() const { return worldsVisited_; }
 
   // The ads (PlayRecorderAds.cpp): what the SDK loaded or failed to load, once the kit has started, and
   // what the game asked for and how each ad ended.
@@ -107,6 +109,7 @@ class PlayRecorder {
   engine::Runtime* deviceRuntime_ = nullptr;
   engine::EventToken deviceTokens_[3] = {};
   FacilityRecorder facilities_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
+  std::vector<int> worldsVisited_;
   std::vector<UnlockZone*> scratch_;
   std::unique_ptr<TrainTrace> trains_;
 };

@@ -1,5 +1,6 @@
 #include "WorldGen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -224,6 +225,19 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
     } else if (std::string facilityError;
                ParseFacilityStatement(w, world.facilities, [&](int x, int y) { return cellKnown(x, y); }, facilityError)) {
       if (!facilityError.empty()) return fail(facilityError);
+    } else if (keyword == "place" && (w.size() == 4 || w.size() == 5)) {
+      int x = 0, y = 0;
+      Placement placement;
+      placement.templateName = w[3];
+      if (!ToInt(w[1], x) || !ToInt(w[2], y)) return fail("place X Y TEMPLATE [at=DX,DZ] needs a cell");
+      if (w.size() == 5) {
+        const std::size_t comma = w[4].find(',');
+        if (w[4].rfind("at=", 0) != 0 || comma == std::string::npos ||
+            !ToDouble(w[4].substr(3, comma - 3), placement.dx) || !ToDouble(w[4].substr(comma + 1), placement.dz)) {
+          return fail("an offset is at=DX,DZ, not '" + w[4] + "'");
+        }
+      }
+      world.placements[{x, y}].push_back(placement);
     } else if (keyword == "zones" && w.size() == 2) {
       world.zoneGroupTemplate = w[1];
     } else if (keyword == "prop" && w.size() >= 4 && w[1].size() == 1) {
@@ -265,6 +279,14 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
   if (world.distanceX <= 0) return fail("the description needs 'distances X Z'");
   if (world.tileRadius <= 0) world.tileRadius = world.distanceZ / 1.5;
   if (world.cells.empty()) return fail("the map has no tiles");
+  for (const auto& [cell, placed] : world.placements) {
+    const bool drawn = std::any_of(world.cells.begin(), world.cells.end(),
+                                   [&](const Cell& c) { return c.x == cell.first && c.y == cell.second; });
+    if (!drawn) {
+      return fail("'place' names the cell " + std::to_string(cell.first) + " " + std::to_string(cell.second) +
+                  ", which is not on the map");
+    }
+  }
   return world;
 }
 
@@ -517,6 +539,14 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
                           return biomeObject(cells.at(other)->biome) + "/" + tileName(other, stepsOf(other) - 1);
                         },
                         children);
+        }
+        if (step == stepsOf(k) - 1 && world.placements.count(k) != 0) {
+          for (const Placement& placed : world.placements.at(k)) {
+            children.push_back(Json{{"name", placed.templateName},
+                                    {"position", {Round4(placed.dx), 0.0, Round4(placed.dz)}},
+                                    {"prefab", placed.templateName}});
+            zones.emplace_back(placed.dx, placed.dz);
+          }
         }
         if (step == stepsOf(k) - 1 && world.resources.count(letter) != 0) {
           AddResources(world.resources.at(letter), TileSeed(world.id, k.first, k.second, step), world.tileRadius,

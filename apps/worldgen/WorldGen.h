@@ -54,6 +54,14 @@ struct TrackCircuit {
   std::optional<std::pair<int, int>> station;
 };
 
+// An instance of a content template standing on a cell (on its highest tile), `dx` `dz` from the
+// tile's centre: the world selector's spot, a sign.
+struct Placement {
+  std::string templateName;
+  double dx = 0;
+  double dz = 0;
+};
+
 struct Cell {
   int x = 0;
   int y = 0;
@@ -76,6 +84,7 @@ struct WorldDescription {
   std::map<char, std::array<double, 3>> colours;             // biome letter -> ground colour, 0..1
   std::map<char, std::vector<Prop>> props;                   // biome letter -> its decorations
   std::map<char, std::vector<ResourcePlacement>> resources;  // biome letter -> its resources
+  std::map<std::pair<int, int>, std::vector<Placement>> placements;  // cell -> what stands on it
   std::string zoneGroupTemplate;  // instanced on every tile: the group that sells its sides; none when empty
   std::vector<Ride> rides;        // ziplines and slingshots (Rides.h)
   std::vector<TrackCircuit> circuits;

@@ -17,6 +17,11 @@
 #include "game/ui/DisplayUI.h"
 #include "game/ui/InventoryView.h"
 #include "game/ui/LevelProgressUI.h"
+#include "game/ui/PopupChangeWorld.h"
+#include "game/ui/PopupChangeWorldItem.h"
+#include "game/ui/ShowPopupChangeWorld.h"
+#include "game/unlock/InteractableArea.h"
+#include "game/world/WorldData.h"
 #include "game/ui/ProgressBarUI.h"
 #include "game/ui/SafeAreaFitter.h"
 #include "game/ui/SplashImageUI.h"
@@ -136,6 +141,22 @@ void RegisterViews(engine::content::TypeRegistry& registry) {
         .Optional("background", &InventoryView::background)
         .Optional("lineHeight", &InventoryView::lineHeight)
         .Optional("padding", &InventoryView::padding);
+  });
+  registry.RegisterComponent<PopupChangeWorldItem>("PopupChangeWorldItem", [](FieldSet<PopupChangeWorldItem>& f) {
+    // "enabled" is every component's own switch in content files, so the three looks are named as images.
+    f.Field("button", &PopupChangeWorldItem::button)
+        .Optional("selectedImage", &PopupChangeWorldItem::selected)
+        .Optional("enabledImage", &PopupChangeWorldItem::enabled)
+        .Optional("disabledImage", &PopupChangeWorldItem::disabled)
+        .Field("worldData", &PopupChangeWorldItem::worldData);
+  });
+  registry.RegisterComponent<PopupChangeWorld>("PopupChangeWorld", [](FieldSet<PopupChangeWorld>& f) {
+    DeclareView(f);
+    f.Field("items", &PopupChangeWorld::items).Optional("closeButton", &PopupChangeWorld::closeButton);
+  });
+  registry.RegisterComponent<ShowPopupChangeWorld>("ShowPopupChangeWorld", [](FieldSet<ShowPopupChangeWorld>& f) {
+    f.Optional("enableNextWorld", &ShowPopupChangeWorld::enableNextWorld)
+        .Optional("interactableArea", &ShowPopupChangeWorld::interactableArea);
   });
 }
 

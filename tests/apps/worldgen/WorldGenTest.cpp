@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -284,5 +285,30 @@ TEST(WorldGen, RefusesTracksThatDoNotChainOrLackTheirHubs) {
     std::string error;
     EXPECT_FALSE(worldgen::Parse(std::string(kSmall) + text, error).has_value()) << text;
     EXPECT_NE(error.find("line "), std::string::npos) << error;
+TEST(WorldGen, PlacesTemplatesOnTheHighestTileOfTheirCell) {
+  std::string error;
+  auto world = worldgen::Parse(std::string(kSmall) + "place -1 1 WorldSelector at=2,-3\nplace 2 0 Sign\n", error);
+  ASSERT_TRUE(world.has_value()) << error;
+  auto content = worldgen::Build(*world, error);
+  ASSERT_TRUE(content.has_value()) << error;
+  std::map<std::string, std::vector<std::string>> placed;
+  for (const auto& biome : content->at("templates")[0]["children"]) {
+    for (const auto& tile : biome["children"]) {
+      for (const auto& child : tile["children"]) {
+        const std::string prefab = child.value("prefab", "");
+        if (prefab == "WorldSelector" || prefab == "Sign") {
+          placed[tile["name"]].push_back(prefab);
+          if (prefab == "WorldSelector") {
+            EXPECT_EQ(child["position"], nlohmann::json::array({2.0, 0.0, -3.0}));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(placed, (std::map<std::string, std::vector<std::string>>{{"Tile_-1_1", {"WorldSelector"}},
+                                                                     {"Tile_2_0_1", {"Sign"}}}));
+
+  for (const std::string bad : {"place 9 9 Sign\n", "place 0 0 Sign at=2\n", "place 0 Sign\n"}) {
+    EXPECT_FALSE(worldgen::Parse(std::string(kSmall) + bad, error).has_value()) << bad;
   }
 }

@@ -1,0 +1,61 @@
+#include "WorldTravel.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
+#include "game/ui/PopupChangeWorld.h"
+#include "game/ui/PopupChangeWorldItem.h"
+#include "game/ui/ShowPopupChangeWorld.h"
+#include "game/unlock/InteractableArea.h"
+#include "game/world/Map.h"
+#include "game/world/MapManager.h"
+#include "game/world/Tile.h"
+#include "game/world/WorldData.h"
+
+namespace pellora::app {
+
+namespace {
+
+bool HasWorld(const MapManager& mapManager, std::int32_t id) {
+  for (const WorldData* world : mapManager.Worlds()) {
+    if (world != nullptr && world->ID() == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<WorldTravel::Spot> WorldTravel::Destination(Map& map, MapManager& mapManager) {
+  if (!HasWorld(mapManager, mapManager.GetCurrentWorldID() + 1)) return std::nullopt;
+  std::vector<ShowPopupChangeWorld*> spots;
+  map.gameObject().GetComponentsInChildren(spots);
+  for (ShowPopupChangeWorld* spot : spots) {
+    if (!spot->enableNextWorld || spot->interactableArea == nullptr || !spot->interactableArea->IsActive()) continue;
+    Tile* tile = spot->gameObject().GetComponentInParent<Tile>();
+    if (tile == nullptr || !tile->IsUnlocked()) continue;
+    return Spot{tile, spot->transform().position()};
+  }
+  return std::nullopt;
+}
+
+bool WorldTravel::PressNextWorld(MapManager& mapManager, engine::UiInput& ui) {
+  PopupChangeWorld* popup = PopupChangeWorld::Instance();
+  if (popup == nullptr || !popup->IsVisible() || popup->InTransition()) return false;
+  const std::int32_t next = mapManager.GetCurrentWorldID() + 1;
+  for (PopupChangeWorldItem* item : popup->items) {
+    if (item == nullptr || item->worldData == nullptr || item->worldData->ID() != next || !item->IsEnabled()) continue;
+    const auto* rect = item->button != nullptr ? item->button->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) return false;
+    const glm::vec2 at = rect->screenRect().center();
+    ui.PointerDown(at);
+    ui.PointerUp(at);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace pellora::app

@@ -1,0 +1,109 @@
+// The screens in play: the bot leaves a finished world through the world selector, and the popups opened
+// by --input scripts, as a player's presses open them, drawn in a real window (a private X server when
+// there is no display) and found in the screenshot by their own colours where they stand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameProcess.h"
+#include "engine/render/VirtualDisplay.h"
+#include "support/TempDir.h"
+
+// The window screenshot test compiles the reader with static linkage; this file has its own copy.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  // (x, y) in pixels from the top-left corner, as scripts give them.
+  std::array<int, 3> At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+  // Whether the pixel is within `tolerance` of `expected` on every channel.
+  bool Near(int x, int y, std::array<int, 3> expected, int tolerance = 24) const {
+    const auto c = At(x, y);
+    for (int k = 0; k < 3; ++k) {
+      if (std::abs(c[static_cast<std::size_t>(k)] - expected[static_cast<std::size_t>(k)]) > tolerance) return false;
+    }
+    return true;
+  }
+};
+
+std::string Describe(std::array<int, 3> c) {
+  return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+bool CanDraw() {
+  const char* display = std::getenv("DISPLAY");
+  return (display != nullptr && *display != '\0') || !engine::VirtualDisplay::FindXvfb().empty();
+}
+
+// Plays `script` (JSON lines) for `seconds` in a window and loads the last frame.
+bool Screenshot(const testing_support::TempDir& dir, const std::string& script, double seconds,
+                const std::string& extra, Shot& shot) {
+  dir.Write("script.jsonl", script);
+  const std::string path = dir.File("shot.png");
+  const std::string command = std::string(PELLORA_BINARY) + " --quiet --screenshot " + path + " --seconds " +
+                              std::to_string(seconds) + " --input " + dir.File("script.jsonl") + " --data-dir " +
+                              dir.File("data") + " " + extra + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
+  if (data == nullptr) return false;
+  shot.rgb.assign(data, data + static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 3);
+  stbi_image_free(data);
+  return true;
+}
+
+}  // namespace
+
+TEST(ScreensPlay, TheBotLeavesAFinishedWorldThroughTheWorldSelector) {
+  testing_support::TempDir dir(false);
+  const std::string data = " --data-dir " + dir.Path() + "/data";
+  // All but the last tiles opened by the test hook; the relaunch settles the zones that lead to open tiles.
+  ASSERT_EQ(play_test::RunGame("--headless --quiet --unlock-tiles 61 --seconds 2" + data).exitCode, 0);
+  const play_test::Result run = play_test::RunGame("--headless --quiet --autoplay --seconds 240 --json" + data);
+  ASSERT_EQ(run.exitCode, 0);
+  const nlohmann::json summary = nlohmann::json::parse(run.out.substr(run.out.find('{')));
+  EXPECT_EQ(summary["worldsVisited"], nlohmann::json::array({0, 1})) << summary.dump();
+  EXPECT_EQ(summary["world"], 1);
+  EXPECT_GT(summary["tilesUnlocked"].get<int>(), 3) << "the bot plays on in the new world";
+}
+
+TEST(ScreensPlay, AWalkIntoTheSelectorsCircleOpensTheWorldSelector) {
+  if (!CanDraw()) GTEST_SKIP() << "no display and no Xvfb to draw on";
+  testing_support::TempDir dir(false);
+  // World 1 has its selector 3.5 units south of the spawn.
+  Shot shot;
+  ASSERT_TRUE(Screenshot(dir,
+                         "{\"t\": 1.0, \"touch\": \"down\"}\n"
+                         "{\"t\": 1.05, \"touch\": \"move\", \"x\": 0, \"y\": -1}\n"
+                         "{\"t\": 1.5, \"touch\": \"up\"}\n",
+                         3, "--world 1", shot));
+  ASSERT_EQ(shot.width, 1280);
+  // The panel's deep purple below the items, the yellow frame of the current world, the green of the
+  // world the player may go back to.
+  EXPECT_TRUE(shot.Near(400, 510, {44, 36, 70})) << Describe(shot.At(400, 510));
+  EXPECT_TRUE(shot.Near(790, 283, {255, 214, 64}, 30)) << Describe(shot.At(790, 283));
+  EXPECT_TRUE(shot.Near(380, 460, {84, 168, 107}, 30)) << Describe(shot.At(380, 460));
+}

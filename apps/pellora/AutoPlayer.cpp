@@ -334,6 +334,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   }
   const glm::vec3 position = player->Pivot()->position();
   lastPosition = position;
+  skins.Tick(player->runtime().System<engine::UiInput>());
 
   // Progress: a hit (the target's health drops), a portion taken or landed in the zone, or a step nearer.
   float signature = 0;

@@ -22,6 +22,8 @@
 #include "engine/core/Object.h"
 #include "AutoPlayerTrains.h"
 
+#include "AutoSkins.h"
+
 namespace pellora {
 class CurrencySOImpl;
 class IJoystickController;
@@ -78,6 +80,7 @@ class AutoPlayer {
   glm::vec3 Pivot() const { return lastPosition; }
   void Release(IJoystickController& joystick);
 
+  AutoSkins skins;
   std::mt19937 random;
   Map* cachedMap = nullptr;
   std::vector<ResourceEntry> resources;

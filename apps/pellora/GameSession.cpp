@@ -12,7 +12,10 @@
 #include "engine/render/SpriteRegistry.h"
 #include "game/player/ToolSO.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/player/PlayerSkinSO.h"
 #include "game/ui/CurrencyIcons.h"
+#include "game/ui/InterfaceIcons.h"
+#include "game/ui/SkinIcons.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiInput.h"
 #include "game/app/AutoRotation.h"
@@ -293,6 +296,8 @@ void GameSession::RegisterSprites() {
     if (!tool->handlebar.sprite.empty()) sprites.Register(tool->handlebar.sprite, {0.42f, 0.47f, 0.55f, 1.0f}, "H");
   }
   CurrencyIcons::Register(sprites, content_->AssetsOfType<CurrencySOImpl>());
+  SkinIcons::Register(sprites, content_->AssetsOfType<PlayerSkinSO>());
+  InterfaceIcons::Register(sprites);
   sprites.Register("Bubble", {1, 1, 1, 1}, "");
   sprites.Register("JoystickBase", {1, 1, 1, 1}, "");
   sprites.Register("JoystickKnob", {1, 1, 1, 1}, "");

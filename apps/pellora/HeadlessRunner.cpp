@@ -1,6 +1,7 @@
 #include "HeadlessRunner.h"
 
 #include "GameSession.h"
+#include "game/player/PlayerSkinManager.h"
 #include "engine/ui/Screen.h"
 #include "QuitSignal.h"
 
@@ -162,6 +163,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["adsShown"] = adsShown;
     session.recorder().trains().AddSummary(summary, session.mapManager());
     summary["worldsVisited"] = session.recorder().worldsVisited();
+    const PlayerSkinManager* skins = PlayerSkinManager::Find();
+    summary["skin"] = skins != nullptr && skins->CurrentSkin() != nullptr ? skins->CurrentSkin()->GetSkinID() : "";
     summary["toolLevel"] = toolLevel;
     summary["conversions"] = session.recorder().facilities().conversions();
     summary["bagsOpened"] = session.recorder().facilities().bagsOpened();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -106,4 +107,39 @@ TEST(ScreensPlay, AWalkIntoTheSelectorsCircleOpensTheWorldSelector) {
   EXPECT_TRUE(shot.Near(400, 510, {44, 36, 70})) << Describe(shot.At(400, 510));
   EXPECT_TRUE(shot.Near(790, 283, {255, 214, 64}, 30)) << Describe(shot.At(790, 283));
   EXPECT_TRUE(shot.Near(380, 460, {84, 168, 107}, 30)) << Describe(shot.At(380, 460));
+}
+
+TEST(ScreensPlay, APressOnTheSettingsButtonOpensTheSettingsPopup) {
+  if (!CanDraw()) GTEST_SKIP() << "no display and no Xvfb to draw on";
+  testing_support::TempDir dir(false);
+  Shot before;
+  ASSERT_TRUE(Screenshot(dir, "", 1, "", before));
+  // The gear's purple badge in the upper-right corner.
+  EXPECT_TRUE(before.Near(1198, 54, {107, 84, 158}, 30)) << Describe(before.At(1198, 54));
+  Shot shot;
+  ASSERT_TRUE(Screenshot(dir,
+                         "{\"t\": 1.0, \"pointer\": \"down\", \"x\": 1226, \"y\": 54}\n"
+                         "{\"t\": 1.1, \"pointer\": \"up\", \"x\": 1226, \"y\": 54}\n",
+                         2, "", shot));
+  // The popup's cream panel in the middle, its vibration switch on (green); the button hides meanwhile.
+  EXPECT_TRUE(shot.Near(420, 480, {245, 237, 217}, 20)) << Describe(shot.At(420, 480));
+  EXPECT_TRUE(shot.Near(742, 315, {77, 184, 107}, 30)) << Describe(shot.At(742, 315));
+  EXPECT_FALSE(shot.Near(1198, 54, {107, 84, 158}, 30)) << Describe(shot.At(1198, 54));
+}
+
+TEST(ScreensPlay, APressOnTheSkinButtonOpensTheDrawerOfOwnedSkins) {
+  if (!CanDraw()) GTEST_SKIP() << "no display and no Xvfb to draw on";
+  testing_support::TempDir dir(false);
+  // A player who has found the ranger's and the miner's outfits.
+  std::filesystem::create_directories(dir.File("data"));
+  dir.Write("data/game_global_data.data", R"({"ranger_Lock_State": "Owned", "miner_Lock_State": "Owned"})");
+  Shot shot;
+  ASSERT_TRUE(Screenshot(dir,
+                         "{\"t\": 1.0, \"pointer\": \"down\", \"x\": 1226, \"y\": 142}\n"
+                         "{\"t\": 1.1, \"pointer\": \"up\", \"x\": 1226, \"y\": 142}\n",
+                         2, "", shot));
+  // The shirt on the skin button, and the drawer's dark column open down to 120 + 3 x 100 units below it.
+  EXPECT_TRUE(shot.Near(1226, 150, {250, 204, 77}, 30)) << Describe(shot.At(1226, 150));
+  EXPECT_TRUE(shot.Near(1190, 590, {45, 36, 70}, 30)) << Describe(shot.At(1190, 590));
+  EXPECT_FALSE(shot.Near(1190, 620, {45, 36, 70}, 30)) << "no taller than three slots";
 }

@@ -55,6 +55,7 @@ void MeshLibrary::RegisterBuiltIns() {
   Register(MeshNames::kWagon, P::Wagon());
   Register(MeshNames::kCharacter, P::Character());
   Register(MeshNames::kCharacterBody, P::CharacterBody());
+  Register(MeshNames::kCharacterOutfit, P::CharacterOutfit());
   Register(MeshNames::kCharacterHead, P::CharacterHead());
   Register(MeshNames::kAxe, P::Axe());
   Register(MeshNames::kCoin, P::Coin());

@@ -21,6 +21,7 @@ struct MeshNames {
   static constexpr const char* kCharacter = "Character";
   static constexpr const char* kCharacterBody = "CharacterBody";
   static constexpr const char* kCharacterHead = "CharacterHead";
+  static constexpr const char* kCharacterOutfit = "CharacterOutfit";
   static constexpr const char* kAxe = "Axe";
   static constexpr const char* kCoin = "Coin";
   static constexpr const char* kIconQuad = "IconQuad";

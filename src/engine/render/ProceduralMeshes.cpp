@@ -264,6 +264,29 @@ Mesh ProceduralMeshes::CharacterBody() {
   return b.Build();
 }
 
+// The body in plain light cloth, for outfits that the renderer's tint colours.
+Mesh ProceduralMeshes::CharacterOutfit() {
+  MeshBuilder b;
+  const glm::vec4 trousers = VertexColor(0x8E8E96);
+  const glm::vec4 shirt = VertexColor(0xF4F4F4, 1);
+  const glm::vec4 gloves = VertexColor(0xE0E0E0);
+  b.AddBox({0.13f, 0.32f, 0.15f}, trousers, At(-0.09f, 0.16f, 0));
+  b.AddBox({0.13f, 0.32f, 0.15f}, trousers, At(0.09f, 0.16f, 0));
+  PrismOptions torso;
+  torso.sides = 8;
+  torso.bottomRadius = 0.2f;
+  torso.topRadius = 0.16f;
+  torso.height = 0.42f;
+  torso.startAngle = 22.5f;
+  torso.topColor = torso.sideColor = torso.bottomColor = shirt;
+  b.AddPrism(torso, Scaled(At(0, 0.3f, 0), {1.0f, 1.0f, 0.8f}));
+  for (float x : {-0.23f, 0.23f}) {
+    b.AddBox({0.09f, 0.3f, 0.1f}, Shade(shirt, 0.9f), Turn(At(x, 0.55f, 0), x * 40.0f, {0, 0, 1}));
+    b.AddBox({0.08f, 0.08f, 0.08f}, gloves, At(x * 1.12f, 0.38f, 0));
+  }
+  return b.Build();
+}
+
 Mesh ProceduralMeshes::CharacterHead() {
   MeshBuilder b;
   const glm::vec4 skin = VertexColor(0xF2C9A0);

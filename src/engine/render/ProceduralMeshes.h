@@ -41,6 +41,7 @@ class ProceduralMeshes {
 
   // The character is about 1.1 m tall. The body carries the shirt (tinted), the head the skin.
   static Mesh CharacterBody();
+  static Mesh CharacterOutfit();
   static Mesh CharacterHead();
   // Origin at the grip, handle along +y, blade toward +z.
   static Mesh Axe();

@@ -20,6 +20,9 @@
 #include "game/player/MissingToolBubble.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDetection.h"
+#include "game/player/PlayerSkinManager.h"
+#include "game/player/PlayerSkinSO.h"
+#include "game/player/SkinRewardOnTile.h"
 #include "game/player/ToolHolder.h"
 #include "game/player/ToolRaycaster.h"
 #include "game/player/ToolReceiver.h"
@@ -138,7 +141,59 @@ void RegisterPlayerAndTools(engine::content::TypeRegistry& registry) {
 
 }  // namespace
 
+// A skin of the character's list, as its manager authors it: an object of its fields.
+bool ReadValue(const engine::content::Json& j, PlayerSkin& out, engine::content::ReadContext& ctx) {
+  static const FieldSet<PlayerSkin> fields = [] {
+    FieldSet<PlayerSkin> f;
+    f.Field("playerSkinSo", &PlayerSkin::playerSkinSo)
+        .Optional("skinTransform", &PlayerSkin::skinTransform)
+        .Optional("otherTransforms", &PlayerSkin::otherTransforms);
+    return f;
+  }();
+  if (!j.is_object()) return ctx.Fail("expected an object (PlayerSkin)");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = it.key() == "$comment";
+    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
+    if (!known) return ctx.Fail("PlayerSkin has no field '" + it.key() + "'");
+  }
+  for (const auto& entry : fields.entries()) {
+    auto found = j.find(entry.name);
+    if (found == j.end()) {
+      if (entry.required) return ctx.Fail("PlayerSkin is missing its field '" + entry.name + "'");
+      continue;
+    }
+    if (!entry.read(*found, out, ctx)) {
+      ctx.error += " (in PlayerSkin." + entry.name + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+void RegisterSkins(engine::content::TypeRegistry& registry) {
+  registry.RegisterAsset<PlayerSkinSO>("PlayerSkinSO", [](FieldSet<PlayerSkinSO>& f) {
+    f.Field("DisplayName", &PlayerSkinSO::DisplayName)
+        .Field("SkinId", &PlayerSkinSO::SkinId)
+        .Optional("OwnedByDefault", &PlayerSkinSO::OwnedByDefault)
+        .Optional("SkinIconPictoOwned", &PlayerSkinSO::SkinIconPictoOwned)
+        .Optional("SkinIconPictoUnlocked", &PlayerSkinSO::SkinIconPictoUnlocked)
+        .Optional("SkinIconFullSize", &PlayerSkinSO::SkinIconFullSize)
+        .Optional("SkinIconSelected", &PlayerSkinSO::SkinIconSelected)
+        .Optional("outfitColor", &PlayerSkinSO::outfitColor)
+        .Optional("hatColor", &PlayerSkinSO::hatColor);
+  });
+  registry.RegisterComponent<PlayerSkinManager>("PlayerSkinManager", [](FieldSet<PlayerSkinManager>& f) {
+    f.Optional("skinChangeFx", &PlayerSkinManager::skinChangeFx)
+        .Field("playerSkins", &PlayerSkinManager::playerSkins)
+        .Optional("powerupSkin", &PlayerSkinManager::powerupSkin);
+  });
+  registry.RegisterComponent<SkinRewardOnTile>("SkinRewardOnTile", [](FieldSet<SkinRewardOnTile>& f) {
+    f.Field("skinId", &SkinRewardOnTile::skinId);
+  });
+}
+
 void RegisterPlayerContent(engine::content::TypeRegistry& registry) {
+  RegisterSkins(registry);
   RegisterPlayerAndTools(registry);
   registry.RegisterComponent<VisualJoystick>("VisualJoystick", [](FieldSet<VisualJoystick>& f) {
     f.Field("m_Lock", &VisualJoystick::m_Lock)

@@ -15,7 +15,13 @@
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CurrencyUI.h"
 #include "game/ui/DisplayUI.h"
+#include "game/ui/ButtonSettingsView.h"
+#include "game/ui/ButtonSkinSlot.h"
+#include "game/ui/ButtonSkinView.h"
 #include "game/ui/InventoryView.h"
+#include "game/ui/PopupSettingsView.h"
+#include "game/ui/PopupSkinView.h"
+#include "game/ui/ToggleController.h"
 #include "game/ui/LevelProgressUI.h"
 #include "game/ui/PopupChangeWorld.h"
 #include "game/ui/PopupChangeWorldItem.h"
@@ -43,7 +49,9 @@ void DeclareWindow(FieldSet<W>& f) {
 
 void RegisterControls(engine::content::TypeRegistry& registry) {
   registry.RegisterComponent<engine::Button>("Button");
-  registry.RegisterComponent<engine::Toggle>("Toggle");
+  registry.RegisterComponent<engine::Toggle>("Toggle", [](FieldSet<engine::Toggle>& f) {
+    f.Optional("graphic", &engine::Toggle::graphic);
+  });
   registry.RegisterComponent<engine::LayoutElement>("LayoutElement", [](FieldSet<engine::LayoutElement>& f) {
     f.Optional("ignoreLayout", &engine::LayoutElement::ignoreLayout)
         .Optional("preferredWidth", &engine::LayoutElement::preferredWidth)
@@ -153,6 +161,35 @@ void RegisterViews(engine::content::TypeRegistry& registry) {
   registry.RegisterComponent<PopupChangeWorld>("PopupChangeWorld", [](FieldSet<PopupChangeWorld>& f) {
     DeclareView(f);
     f.Field("items", &PopupChangeWorld::items).Optional("closeButton", &PopupChangeWorld::closeButton);
+  });
+  registry.RegisterComponent<ButtonSkinView>("ButtonSkinView", [](FieldSet<ButtonSkinView>& f) {
+    DeclareView(f);
+    f.Field("buttonSkin", &ButtonSkinView::buttonSkin);
+  });
+  registry.RegisterComponent<PopupSkinView>("PopupSkinView", [](FieldSet<PopupSkinView>& f) {
+    DeclareView(f);
+    f.Optional("autoCloseCountdown", &PopupSkinView::autoCloseCountdown)
+        .Field("drawerRectTransform", &PopupSkinView::drawerRectTransform)
+        .Field("skinButtonSlotHolder", &PopupSkinView::skinButtonSlotHolder)
+        .Field("slotTemplate", &PopupSkinView::slotTemplate);
+  });
+  registry.RegisterComponent<ButtonSkinSlot>("ButtonSkinSlot", [](FieldSet<ButtonSkinSlot>& f) {
+    f.Optional("button", &ButtonSkinSlot::button).Optional("pictoImg", &ButtonSkinSlot::pictoImg);
+  });
+  registry.RegisterComponent<ButtonSettingsView>("ButtonSettingsView", [](FieldSet<ButtonSettingsView>& f) {
+    DeclareView(f);
+    f.Field("buttonSettings", &ButtonSettingsView::buttonSettings)
+        .Optional("popupSettingsView", &ButtonSettingsView::popupSettingsView);
+  });
+  registry.RegisterComponent<PopupSettingsView>("PopupSettingsView", [](FieldSet<PopupSettingsView>& f) {
+    DeclareView(f);
+    f.Field("vibrationsToggle", &PopupSettingsView::vibrationsToggle)
+        .Optional("privacyPolicyButton", &PopupSettingsView::privacyPolicyButton)
+        .Optional("closeButton", &PopupSettingsView::closeButton)
+        .Optional("animator", &PopupSettingsView::animator);
+  });
+  registry.RegisterComponent<ToggleController>("ToggleController", [](FieldSet<ToggleController>& f) {
+    f.Optional("toggle", &ToggleController::toggle).Optional("animator", &ToggleController::animator);
   });
   registry.RegisterComponent<ShowPopupChangeWorld>("ShowPopupChangeWorld", [](FieldSet<ShowPopupChangeWorld>& f) {
     f.Optional("enableNextWorld", &ShowPopupChangeWorld::enableNextWorld)

@@ -285,6 +285,9 @@ TEST(WorldGen, RefusesTracksThatDoNotChainOrLackTheirHubs) {
     std::string error;
     EXPECT_FALSE(worldgen::Parse(std::string(kSmall) + text, error).has_value()) << text;
     EXPECT_NE(error.find("line "), std::string::npos) << error;
+  }
+}
+
 TEST(WorldGen, PlacesTemplatesOnTheHighestTileOfTheirCell) {
   std::string error;
   auto world = worldgen::Parse(std::string(kSmall) + "place -1 1 WorldSelector at=2,-3\nplace 2 0 Sign\n", error);

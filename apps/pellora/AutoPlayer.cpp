@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/UiInput.h"
 #include "game/player/Player.h"
+#include "game/powerups/PowerupObject.h"
 #include "game/player/ToolHolder.h"
 #include "game/player/VisualJoystick.h"
 #include "game/resources/Resource.h"
@@ -34,6 +35,9 @@ constexpr double kSidestepAfter = 1.2;
 constexpr double kSidestepFor = 0.5;
 constexpr double kStuckGrace = 3.0;
 constexpr double kReplanEvery = 2.0;
+// A powerup waiting this near (flat distance) is worth the detour.
+constexpr float kPowerupDetour = 25.0f;
+constexpr float kPowerupReach = 0.8f;
 // Neighbouring tiles whose tops differ by less than this are walked between (the character steps up to 3).
 constexpr float kStepHeight = 2.5f;
 // Standing in a zone that does not take for this long, the bot walks this far out and in again.
@@ -358,6 +362,10 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     const Resource* resource = targetResource.Get();
     replan = replan || resource == nullptr || resource->IsEmpty();
   }
+  if (goal == Goal::Powerup) {
+    const PowerupObject* pickup = targetPowerup.Get();
+    replan = pickup == nullptr || pickup->IsDespawning() || !pickup->IsInteractable();
+  }
   if (replan) {
     nextPlanTime = now + kReplanEvery;
     MarkReachable(position);
@@ -417,6 +425,15 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
         }
       }
     }
+    // A powerup lying near is taken first: it waits only so long.
+    if (PowerupObject* pickup = powerups.Nearest(position, kPowerupDetour)) {
+      Tile* tile = TileUnder(pickup->transform().position());
+      if (tile != nullptr && IsReachable(tile)) {
+        goal = Goal::Powerup;
+        targetPowerup = pickup;
+        PlanRoute(position, *tile, pickup->transform().position());
+      }
+    }
   }
 
   if (goal == Goal::None || route.empty()) {
@@ -466,7 +483,15 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     }
     return;
   }
-  if ((goal == Goal::Pay || goal == Goal::Station) && lastLeg && distance < kZoneReach) {
+  if (goal == Goal::Powerup && lastLeg && distance < kPowerupReach) {
+    // At the pickup: its panel opens; tap for the ad and wait for it.
+    Steer(joystick, glm::vec2{0});
+    if (PowerupObject* pickup = targetPowerup.Get(); pickup != nullptr && powerups.TakeAt(*pickup, now)) {
+      lastProgressTime = now;
+    } else {
+      goal = Goal::None;
+    }
+  } else if ((goal == Goal::Pay || goal == Goal::Station) && lastLeg && distance < kZoneReach) {
     // Standing in the zone: a touch without direction keeps the character still. A zone takes only from
     // a player who walks in while holding something (one that was entered empty-handed, say while
     // chopping next to it, waits): when nothing comes, step out towards the tile's centre and back in.

@@ -21,6 +21,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "AutoPlayerTrains.h"
+#include "AutoPowerups.h"
 
 #include "AutoSkins.h"
 
@@ -30,6 +31,7 @@ class IJoystickController;
 class Map;
 class MapManager;
 class Player;
+class PowerupObject;
 class Resource;
 class Tile;
 class UnlockZone;
@@ -53,7 +55,7 @@ class AutoPlayer {
 
  private:
   friend class FacilityBot;
-  enum class Goal { None, Harvest, Pay, Station, Facility, Travel };
+  enum class Goal { None, Harvest, Pay, Station, Facility, Travel, Powerup };
 
   struct ResourceEntry {
     engine::Ref<Resource> resource;
@@ -107,6 +109,8 @@ class AutoPlayer {
   std::vector<int> viaEdge;     // per tile: the ride or drop the route search came by, or -1
 
   AutoRides rides;
+  AutoPowerups powerups;
+  engine::Ref<PowerupObject> targetPowerup;
 
   bool touching = false;
   double lastProgressTime = 0;

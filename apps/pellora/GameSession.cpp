@@ -21,6 +21,8 @@
 #include "game/app/AutoRotation.h"
 #include "game/compose/GameContent.h"
 #include "game/compose/GameInstaller.h"
+#include "game/powerups/PowerupManager.h"
+#include "game/powerups/PowerupSpawner.h"
 #include "game/app/Preload.h"
 #include "game/compose/ProjectInstaller.h"
 #include "game/kits/ads/AdsGdprRender.h"
@@ -180,6 +182,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
       if (auto* gameAds = dynamic_cast<GameAdsManager*>(&gameContainer_->Resolve<IGameAdsManager>())) {
         recorder_->WatchGameAds(*gameAds);
       }
+      recorder_->WatchPowerups(gameContainer_->Resolve<PowerupManager>(), gameContainer_->Resolve<PowerupSpawner>());
     } catch (const engine::di::CompositionError& e) {
       compositionError_ = e.what();
     }

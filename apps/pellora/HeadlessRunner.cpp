@@ -165,6 +165,11 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["worldsVisited"] = session.recorder().worldsVisited();
     const PlayerSkinManager* skins = PlayerSkinManager::Find();
     summary["skin"] = skins != nullptr && skins->CurrentSkin() != nullptr ? skins->CurrentSkin()->GetSkinID() : "";
+    nlohmann::ordered_json powerupsTaken = nlohmann::ordered_json::object();
+    for (const auto& [kind, count] : session.recorder().powerupsTaken()) powerupsTaken[kind] = count;
+    summary["powerupsTaken"] = powerupsTaken;
+    summary["powerupsSpawned"] = session.recorder().powerupsSpawned();
+    summary["powerupsExpired"] = session.recorder().powerupsExpired();
     summary["toolLevel"] = toolLevel;
     summary["conversions"] = session.recorder().facilities().conversions();
     summary["bagsOpened"] = session.recorder().facilities().bagsOpened();

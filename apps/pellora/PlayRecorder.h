@@ -30,6 +30,8 @@ class GameAdsManager;
 class IEventSender;
 class Map;
 class MapManager;
+class PowerupManager;
+class PowerupSpawner;
 class Tile;
 class UnlockZone;
 }  // namespace pellora
@@ -48,6 +50,8 @@ class PlayRecorder {
   // Listens to the analytics events handed to the sender.
   void WatchAnalytics(IEventSender& sender);
   void WatchCurrencies(CurrencyManager& currencyManager);
+  // Powerups dropped, taken, switched on and off, and left to vanish (PlayRecorderPowerups.cpp).
+  void WatchPowerups(PowerupManager& powerupManager, PowerupSpawner& powerupSpawner);
   // Once per frame: follows the current map (its tiles, resources and zones as they appear).
   void Follow(MapManager& mapManager);
 
@@ -60,6 +64,10 @@ class PlayRecorder {
   const FacilityRecorder& facilities() const { return facilities_; }
   // The ids of the worlds laid out during the run, in the order they were first reached.
   const std::vector<int>& worldsVisited() const { return worldsVisited_; }
+  // Powerups taken, by kind name ("PLAYER_SPEED_UP": 2); drops and those that vanished untaken.
+  const std::map<std::string, int>& powerupsTaken() const { return powerupsTaken_; }
+  int powerupsSpawned() const { return powerupsSpawned_; }
+  int powerupsExpired() const { return powerupsExpired_; }
 
   // The ads (PlayRecorderAds.cpp): what the SDK loaded or failed to load, once the kit has started, and
   // what the game asked for and how each ad ended.
@@ -110,6 +118,11 @@ class PlayRecorder {
   engine::EventToken deviceTokens_[3] = {};
   FacilityRecorder facilities_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
   std::vector<int> worldsVisited_;
+  struct PowerupWatch;
+  std::shared_ptr<PowerupWatch> powerups_;
+  std::map<std::string, int> powerupsTaken_;
+  int powerupsSpawned_ = 0;
+  int powerupsExpired_ = 0;
   std::vector<UnlockZone*> scratch_;
   std::unique_ptr<TrainTrace> trains_;
 };

@@ -240,6 +240,11 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
       world.placements[{x, y}].push_back(placement);
     } else if (keyword == "zones" && w.size() == 2) {
       world.zoneGroupTemplate = w[1];
+    } else if (keyword == "trigger" && w.size() == 4) {
+      int x = 0;
+      int y = 0;
+      if (!ToInt(w[1], x) || !ToInt(w[2], y)) return fail("trigger X Y TEMPLATE needs the cell's grid position");
+      world.triggers[{x, y}].push_back(w[3]);
     } else if (keyword == "prop" && w.size() >= 4 && w[1].size() == 1) {
       Prop prop;
       prop.mesh = w[2];
@@ -370,6 +375,12 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   if (!world.spawn) {
     error = "the world has no spawn tile";
     return std::nullopt;
+  }
+  for (const auto& [cell, templates] : world.triggers) {
+    if (cells.count(cell) == 0) {
+      error = "trigger " + std::to_string(cell.first) + " " + std::to_string(cell.second) + " names no tile";
+      return std::nullopt;
+    }
   }
 
   // Rings: steps from the spawn through neighbouring tiles. Each cell is entered from one side only, the
@@ -504,6 +515,9 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
         if (step == 0 && k == *world.spawn) {
           children.push_back(
               Json{{"name", "Spawn"}, {"components", Json::array({Json{{"type", "SpawnLocation"}}})}});
+        }
+        if (step == 0 && world.triggers.count(k) != 0) {
+          for (const std::string& trigger : world.triggers.at(k)) children.push_back(Json{{"name", trigger}, {"prefab", trigger}});
         }
         // What is seen: the ground in the biome's colour down to below the sea, and the props on top of
         // the highest tile of the cell (the lower ones stand under it).

@@ -89,6 +89,7 @@ struct WorldDescription {
   std::vector<Ride> rides;        // ziplines and slingshots (Rides.h)
   std::vector<TrackCircuit> circuits;
   FacilityStatements facilities;  // converters, workshops, bags and carry quests on chosen tiles
+  std::map<std::pair<int, int>, std::vector<std::string>> triggers;  // cell -> templates reacting to its opening
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".

@@ -61,6 +61,21 @@ bool ReadValue(const Json& j, Transform*& out, ReadContext& ctx) {
   return true;
 }
 
+bool ReadValue(const Json& j, BoundCallbacks& out, ReadContext& ctx) {
+  out.Clear();
+  if (j.is_null()) return true;
+  if (!j.is_array()) return ctx.Fail("expected a list of calls: [{\"object\": \"path\", \"operation\": \"Name\"}]");
+  for (const Json& call : j) {
+    GameObject* object = nullptr;
+    if (!ReadObjectPath(call, "object", ctx, object)) return false;
+    if (!call.contains("operation") || !call["operation"].is_string() || call["operation"].get<std::string>().empty()) {
+      return ctx.Fail("a call needs the name of its operation: {\"object\": \"path\", \"operation\": \"Name\"}");
+    }
+    out.Add(object, call["operation"].get<std::string>());
+  }
+  return true;
+}
+
 bool ReadValue(const Json& j, const ObjectTemplate*& out, ReadContext& ctx) {
   out = nullptr;
   if (j.is_null()) return true;

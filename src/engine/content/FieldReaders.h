@@ -16,6 +16,7 @@
 
 #include "engine/content/DataAsset.h"
 #include "engine/content/ReadContext.h"
+#include "engine/core/BoundCallbacks.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplate.h"
@@ -128,6 +129,8 @@ inline bool ReadValue(const Json& j, Ref<GameObject>& out, ReadContext& ctx) {
   return true;
 }
 bool ReadValue(const Json& j, const ObjectTemplate*& out, ReadContext& ctx);
+// A list of operations to call: [{"object": "path", "operation": "Name"}, ...].
+bool ReadValue(const Json& j, BoundCallbacks& out, ReadContext& ctx);
 bool ReadComponentLink(const Json& j, ReadContext& ctx, GameObject*& object, std::string& typeName);
 
 template <class C>

@@ -1,6 +1,7 @@
 // A list of operations configured in content ("when this happens, call that"): each entry names a
-// component and one of its operations, or holds a function bound in code. Entries whose component has
-// been destroyed are skipped.
+// component, or an object (the first of its components that knows the operation runs it), and one of its
+// operations, or holds a function bound in code. Entries whose target has been destroyed are skipped.
+// In content: [{"object": "Path/To/Object", "operation": "SetPowerupSpeed"}, ...].
 #pragma once
 
 #include <functional>
@@ -9,14 +10,18 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 class BoundCallbacks {
  public:
-  void Add(Component* target, std::string operation) { entries_.push_back({Ref<Component>(target), std::move(operation), {}}); }
-  void Add(std::function<void()> function) { entries_.push_back({Ref<Component>(), {}, std::move(function)}); }
+  void Add(Component* target, std::string operation) { entries_.push_back({Ref<Component>(target), std::move(operation), {}, {}}); }
+  void Add(std::function<void()> function) { entries_.push_back({Ref<Component>(), {}, std::move(function), {}}); }
+  void Add(GameObject* target, std::string operation) {
+    entries_.push_back({Ref<Component>(), std::move(operation), {}, Ref<GameObject>(target)});
+  }
   void Clear() { entries_.clear(); }
   bool Empty() const { return entries_.empty(); }
   std::size_t Count() const { return entries_.size(); }
@@ -31,6 +36,15 @@ class BoundCallbacks {
         if (!c->InvokeOperation(e.operation)) {
           Log::Warning("[BoundCallbacks] " + c->name() + " has no operation named " + e.operation);
         }
+      } else if (GameObject* o = e.object.Get()) {
+        bool handled = false;
+        for (const auto& component : o->components()) {
+          if (component->InvokeOperation(e.operation)) {
+            handled = true;
+            break;
+          }
+        }
+        if (!handled) Log::Warning("[BoundCallbacks] " + o->name() + " has no operation named " + e.operation);
       }
     }
   }
@@ -40,6 +54,7 @@ class BoundCallbacks {
     Ref<Component> target;
     std::string operation;
     std::function<void()> function;
+    Ref<GameObject> object;
   };
   std::vector<Entry> entries_;
 };

@@ -16,6 +16,9 @@
 #include "game/fx/RenderContent.h"
 #include "game/player/CameraContent.h"
 #include "game/player/PlayerContent.h"
+#include "game/powerups/PowerupManager.h"
+#include "game/powerups/PowerupSpawner.h"
+#include "game/powerups/PowerupsContent.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/transport/RidesContent.h"
 #include "game/ui/UiContent.h"
@@ -43,6 +46,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterFacilitiesContent(registry);
   RegisterTransportContent(registry);
   RegisterStationPopupContent(registry);
+  RegisterPowerupsContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
     f.Field("currencies", &GameInstaller::currencies)
@@ -52,6 +56,8 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
         .Optional("host", &GameInstaller::host)
         .Optional("biomeInfoSo", &GameInstaller::biomeInfoSo)
         .Field("poolManager", &GameInstaller::poolManager)
+        .Field("powerupManager", &GameInstaller::powerupManager)
+        .Field("powerupSpawner", &GameInstaller::powerupSpawner)
         .Field("cameraManager", &GameInstaller::cameraManager)
         .Optional("localNotifLocalization", &GameInstaller::localNotifLocalization);
   });

@@ -22,6 +22,9 @@
 #include "game/app/IProtoTimeManager.h"
 #include "game/kits/events/IEventSender.h"
 #include "game/player/CameraManager.h"
+#include "game/player/IPowerupSpawner.h"
+#include "game/powerups/PowerupManager.h"
+#include "game/powerups/PowerupSpawner.h"
 #include "game/resources/PoolManager.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/BiomeInfoSo.h"
@@ -48,6 +51,8 @@ class MapWorldId final : public ICurrentWorldIdProvider {
 void GameInstaller::InstallBindings(engine::di::Container& container) {
   if (poolManager == nullptr) throw engine::di::CompositionError("GameInstaller: poolManager is not set");
   if (cameraManager == nullptr) throw engine::di::CompositionError("GameInstaller: cameraManager is not set");
+  if (powerupManager == nullptr) throw engine::di::CompositionError("GameInstaller: powerupManager is not set");
+  if (powerupSpawner == nullptr) throw engine::di::CompositionError("GameInstaller: powerupSpawner is not set");
   engine::Component& sequenceHost = host != nullptr ? *host : *this;
 
   auto gameDataManager = std::make_unique<GameDataManager>();
@@ -93,6 +98,8 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   container.BindOwned<AppReviewManager>(std::move(appReviewManager));
   container.BindInstance<PoolManager, IPoolManager>(*poolManager);
   container.BindInstance<CameraManager>(*cameraManager);
+  container.BindInstance<PowerupManager>(*powerupManager);
+  container.BindInstance<PowerupSpawner, IPowerupSpawner>(*powerupSpawner);
   if (biomeInfoSo != nullptr) {
     container.BindInstance<BiomeInfoSo>(*biomeInfoSo);
   } else {

@@ -23,6 +23,8 @@ class CameraManager;
 class CurrencySOImpl;
 class LocalizationTable;
 class PoolManager;
+class PowerupManager;
+class PowerupSpawner;
 class WorldData;
 
 class GameInstaller : public engine::Component {
@@ -41,6 +43,8 @@ class GameInstaller : public engine::Component {
   CameraManager* cameraManager = nullptr;  // required: the scene's camera profiles
   AsyncJobExecutorBehaviour* asyncJobExecutorBehaviour = nullptr;  // one on the installer when unset
   LocalizationTable* localNotifLocalization = nullptr;  // the reminders' texts
+  PowerupManager* powerupManager = nullptr;  // required: the timed boosts
+  PowerupSpawner* powerupSpawner = nullptr;  // required: drops powerups after tool hits
 };
 
 }  // namespace pellora

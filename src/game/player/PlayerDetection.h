@@ -4,6 +4,8 @@
 // zones' IInteractible components. The detection lock stops hitting only (swimming, rides).
 #pragma once
 
+#include <string>
+
 #include <array>
 
 #include <glm/vec3.hpp>
@@ -44,6 +46,12 @@ class PlayerDetection : public engine::Component, public engine::di::Injectable 
   void UnlockDetection(const engine::Transform& owner) { _detectionLocker.RemoveLock(owner); }
   bool IsDetectionLocked() const { return _detectionLocker.HasLock(); }
   void SetToolUpsized(bool isUpsized) { _isToolUpsized = isUpsized; }
+  // "SetToolUpsized" and "SetToolDefaultSize", for the powerup reactors.
+  bool InvokeOperation(const std::string& name) override {
+    if (name != "SetToolUpsized" && name != "SetToolDefaultSize") return false;
+    SetToolUpsized(name == "SetToolUpsized");
+    return true;
+  }
   bool IsHitting() const { return _isHitting; }
 
   const glm::vec3& Extents() const { return _isToolUpsized ? _powerUpExtents : _defaultExtents; }

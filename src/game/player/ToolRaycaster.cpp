@@ -40,6 +40,10 @@ bool ToolRaycaster::InvokeOperation(const std::string& name) {
     return true;
   }
   if (name == "StopCast") return true;
+  if (name == "SetToolUpsized" || name == "SetToolDefaultSize") {
+    SetToolUpsized(name == "SetToolUpsized");
+    return true;
+  }
   return false;
 }
 

@@ -301,6 +301,12 @@ void GameSession::RegisterSprites() {
   CurrencyIcons::Register(sprites, content_->AssetsOfType<CurrencySOImpl>());
   SkinIcons::Register(sprites, content_->AssetsOfType<PlayerSkinSO>());
   InterfaceIcons::Register(sprites);
+  // The powerup kinds, each in the colour of its pickup.
+  sprites.Register("Powerup_PLAYER_SPEED_UP", {0.25f, 0.8f, 1.0f, 1.0f}, ">>");
+  sprites.Register("Powerup_TOOL_SIZE_UP", {1.0f, 0.62f, 0.2f, 1.0f}, "+");
+  sprites.Register("Powerup_TOOL_STRENGTH_UP", {0.95f, 0.3f, 0.35f, 1.0f}, "!");
+  sprites.Register("Powerup_TRAIN_SPEED_UP", {0.45f, 0.85f, 0.4f, 1.0f}, ">>");
+  sprites.Register("Powerup_TRAIN_COLLECT_RESOURCES_UP", {0.75f, 0.5f, 0.95f, 1.0f}, "x2");
   sprites.Register("Bubble", {1, 1, 1, 1}, "");
   sprites.Register("JoystickBase", {1, 1, 1, 1}, "");
   sprites.Register("JoystickKnob", {1, 1, 1, 1}, "");

@@ -1,5 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -154,6 +157,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
+
+void Transform::SetAsLastSibling() {
+  GameObject* p = owner_.parentObject();
+  if (p == nullptr) return;
+  auto& siblings = p->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == &owner_; });
+  if (it == siblings.end() || std::next(it) == siblings.end()) return;
+  std::unique_ptr<GameObject> moved = std::move(*it);
+  siblings.erase(it);
+  siblings.push_back(std::move(moved));
+}
 
 Transform& Transform::GetChild(int index) const {
   return owner_.children().at(static_cast<std::size_t>(index))->transform();

@@ -62,6 +62,9 @@ class Transform {
   // kept, otherwise the local values are kept.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   int childCount() const;
+  // Moves this object to the end of its parent's children (a layout then places it last). Roots keep
+  // their order.
+  void SetAsLastSibling();
   Transform& GetChild(int index) const;
   bool IsChildOf(const Transform& ancestor) const;
   Transform* Find(const std::string& path) const;  // "child/grandchild" by names

@@ -18,6 +18,7 @@
 #include "game/player/PlayerContent.h"
 #include "game/powerups/PowerupManager.h"
 #include "game/powerups/PowerupSpawner.h"
+#include "game/powerups/PowerupUIManager.h"
 #include "game/powerups/PowerupsContent.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/transport/RidesContent.h"
@@ -58,6 +59,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
         .Field("poolManager", &GameInstaller::poolManager)
         .Field("powerupManager", &GameInstaller::powerupManager)
         .Field("powerupSpawner", &GameInstaller::powerupSpawner)
+        .Optional("powerupUIManager", &GameInstaller::powerupUIManager)
         .Field("cameraManager", &GameInstaller::cameraManager)
         .Optional("localNotifLocalization", &GameInstaller::localNotifLocalization);
   });

@@ -25,6 +25,8 @@
 #include "game/player/IPowerupSpawner.h"
 #include "game/powerups/PowerupManager.h"
 #include "game/powerups/PowerupSpawner.h"
+#include "game/powerups/PowerupUIManager.h"
+#include "game/powerups/IPowerupUIManager.h"
 #include "game/resources/PoolManager.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/BiomeInfoSo.h"
@@ -100,6 +102,7 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   container.BindInstance<CameraManager>(*cameraManager);
   container.BindInstance<PowerupManager>(*powerupManager);
   container.BindInstance<PowerupSpawner, IPowerupSpawner>(*powerupSpawner);
+  if (powerupUIManager != nullptr) container.BindInstance<PowerupUIManager, IPowerupUIManager>(*powerupUIManager);
   if (biomeInfoSo != nullptr) {
     container.BindInstance<BiomeInfoSo>(*biomeInfoSo);
   } else {

@@ -25,6 +25,7 @@ class LocalizationTable;
 class PoolManager;
 class PowerupManager;
 class PowerupSpawner;
+class PowerupUIManager;
 class WorldData;
 
 class GameInstaller : public engine::Component {
@@ -45,6 +46,7 @@ class GameInstaller : public engine::Component {
   LocalizationTable* localNotifLocalization = nullptr;  // the reminders' texts
   PowerupManager* powerupManager = nullptr;  // required: the timed boosts
   PowerupSpawner* powerupSpawner = nullptr;  // required: drops powerups after tool hits
+  PowerupUIManager* powerupUIManager = nullptr;  // the powerup bar; without it no slot is shown
 };
 
 }  // namespace pellora

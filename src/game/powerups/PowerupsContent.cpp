@@ -10,6 +10,10 @@
 #include "game/powerups/PowerupObjectUI.h"
 #include "game/powerups/PowerupReactor.h"
 #include "game/powerups/PowerupSpawner.h"
+#include "game/powerups/PowerupUIManager.h"
+#include "game/powerups/PowerupUISlot.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/powerups/TriggerPowerup.h"
 
 namespace pellora {
@@ -71,6 +75,18 @@ void RegisterPowerupsContent(engine::content::TypeRegistry& registry) {
         .Optional("_onPowerupDeactivation", &PowerupFx::_onPowerupDeactivation);
   });
   registry.RegisterComponent<TriggerPowerup>("TriggerPowerup");
+  registry.RegisterComponent<PowerupUIManager>("PowerupUIManager", [](FieldSet<PowerupUIManager>& f) {
+    f.Field("_powerupUISlot", &PowerupUIManager::_powerupUISlot)
+        .Field("_powerupUITarget", &PowerupUIManager::_powerupUITarget)
+        .Field("_canvasGroup", &PowerupUIManager::_canvasGroup);
+  });
+  registry.RegisterComponent<PowerupUISlot>("PowerupUISlot", [](FieldSet<PowerupUISlot>& f) {
+    f.Field("_powerupType", &PowerupUISlot::_powerupType)
+        .Optional("_rectTransform", &PowerupUISlot::_rectTransform)
+        .Optional("_button", &PowerupUISlot::_button)
+        .Field("_powerupTimer", &PowerupUISlot::_powerupTimer)
+        .Optional("_delayBeforeAutoHide", &PowerupUISlot::_delayBeforeAutoHide);
+  });
 }
 
 }  // namespace pellora

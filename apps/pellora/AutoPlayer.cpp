@@ -317,6 +317,12 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     lastProgressTime = now;
   }
   IJoystickController& joystick = *player;
+  if (powerups.AnswerRewardPopups(now)) {
+    // A reward popup of a returning player covers the game: answer it first.
+    touching = false;
+    lastProgressTime = now;
+    return;
+  }
   // A station popup the bot opened is used and closed first: while it is open the character stands still.
   if (trains.Tick()) lastProgressTime = now;
   // A full-screen ad or a popup has switched the joystick off (and lifted the finger).

@@ -52,6 +52,7 @@ class AutoPlayer {
   // Seconds in which the bot made no progress (no hit, no payment, no step nearer to where it was
   // heading) for longer than a short grace.
   double StuckSeconds() const { return stuckSeconds; }
+  AutoPowerups& Powerups() { return powerups; }
 
  private:
   friend class FacilityBot;

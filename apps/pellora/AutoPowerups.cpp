@@ -6,6 +6,11 @@
 #include "engine/core/Transform.h"
 #include "game/powerups/PowerupObject.h"
 #include "game/powerups/PowerupObjectUI.h"
+#include "game/ui/PopupOfflineEarningsView.h"
+#include "game/ui/PopupWelcomeBackView.h"
+#include "game/world/IGameAdsManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace pellora::app {
 
@@ -59,6 +64,27 @@ bool AutoPowerups::TakeAt(PowerupObject& pickup, double now) {
   }
   // The panel opens a step after arriving; closed later, the ad was refused: leave it.
   return now - arrivedAt < kOpenGrace;
+}
+
+namespace {
+// Taps the boosted button when an ad is ready, the plain one otherwise; a view mid-fade takes no tap.
+template <class View>
+bool Answer(View* view, bool adReady) {
+  if (view == nullptr || !view->IsVisible()) return false;
+  if (view->InTransition() || view->Group() == nullptr || !view->Group()->interactable) return true;
+  engine::Button* button = adReady ? view->buttonGetBoost : view->buttonGet;
+  if (button != nullptr) button->Press();
+  return true;
+}
+}  // namespace
+
+bool AutoPowerups::AnswerRewardPopups(double now) {
+  if (now < nextTap) return PopupWelcomeBackView::Instance() != nullptr && PopupWelcomeBackView::Instance()->IsVisible();
+  const IGameAdsManager* ads = adsManager;
+  const bool adReady = ads != nullptr && ads->IsRewardedVideoLoaded();
+  const bool open = Answer(PopupWelcomeBackView::Instance(), adReady) || Answer(PopupOfflineEarningsView::Instance(), adReady);
+  if (open) nextTap = now + kTapEvery;
+  return open;
 }
 
 }  // namespace pellora::app

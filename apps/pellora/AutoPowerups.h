@@ -1,5 +1,6 @@
 // The bot's eye for powerups: the pickups lying on the map, waiting to be taken, and how to take one
-// (stand at it until its panel opens, then tap the ad button once an ad is ready).
+// (stand at it until its panel opens, then tap the ad button once an ad is ready); and its answer to the
+// reward popups of a returning player (the boosted choice when an ad is ready, else the plain one).
 #pragma once
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/Object.h"
 
 namespace pellora {
+class IGameAdsManager;
 class PowerupObject;
 }
 
@@ -28,11 +30,16 @@ class AutoPowerups {
   // Standing at `pickup`: taps its panel's ad button when the panel is open and an ad is ready.
   // True while the bot should keep standing there.
   bool TakeAt(PowerupObject& pickup, double now);
+  // What tells whether a rewarded ad is ready (the game scene's ads service).
+  void SetAdsManager(const IGameAdsManager* ads) { adsManager = ads; }
+  // A reward popup is open: taps one of its buttons (once its fade-in is over). True while one is open.
+  bool AnswerRewardPopups(double now);
 
  private:
   std::vector<engine::Ref<PowerupObject>> waiting;
   engine::EventToken landedToken = 0;
   double nextTap = 0;
+  const IGameAdsManager* adsManager = nullptr;
   const PowerupObject* standingAt = nullptr;
   double arrivedAt = 0;
 };

@@ -21,6 +21,8 @@
 #include "game/app/AutoRotation.h"
 #include "game/compose/GameContent.h"
 #include "game/compose/GameInstaller.h"
+#include "game/ui/SystemDateStamp.h"
+#include "game/world/IGameAdsManager.h"
 #include "game/powerups/PowerupManager.h"
 #include "game/powerups/PowerupSpawner.h"
 #include "game/app/Preload.h"
@@ -157,6 +159,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
     runtime_.System<engine::platform::LocalNotifications>().SetOpenedWith(*options.openedFromReminder);
   }
   recorder_->WatchDevice(runtime_);
+  if (options.awaySeconds > 0) SystemDateStamp::PretendAway(options.awaySeconds);
   const int runsBefore = std::max(engine::platform::Preferences::GetInt(kRunsKey, 0), 0);
   runs_ = runsBefore == std::numeric_limits<int>::max() ? runsBefore : runsBefore + 1;
   engine::platform::Preferences::SetInt(kRunsKey, runs_);
@@ -182,6 +185,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
       if (auto* gameAds = dynamic_cast<GameAdsManager*>(&gameContainer_->Resolve<IGameAdsManager>())) {
         recorder_->WatchGameAds(*gameAds);
       }
+      if (autoPlayer_) autoPlayer_->Powerups().SetAdsManager(&gameContainer_->Resolve<IGameAdsManager>());
       recorder_->WatchPowerups(gameContainer_->Resolve<PowerupManager>(), gameContainer_->Resolve<PowerupSpawner>());
     } catch (const engine::di::CompositionError& e) {
       compositionError_ = e.what();

@@ -41,6 +41,8 @@ const char* Usage() {
          "  --input FILE      play a recorded joystick script (JSON lines of t and touch down, move\n"
          "                    with x and y, up) instead of the bot\n"
          "  --trace FILE      write what happens as JSON lines with the simulated time\n"
+         "  --away SECONDS    start as if the player had last played that long ago (the welcome-back\n"
+         "                    and offline-earnings popups follow from it)\n"
          "  --json            print the summary as one JSON object (headless)\n"
          "  --quiet           only errors on the console\n";
 }
@@ -76,6 +78,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       options.seconds = seconds;
       options.secondsGiven = true;
+    } else if (arg == "--away") {
+      const std::string* v = value("--away");
+      if (v == nullptr) return std::nullopt;
+      char* end = nullptr;
+      const double away = std::strtod(v->c_str(), &end);
+      if (end == v->c_str() || *end != '\0' || !std::isfinite(away) || away < 0 || away > 3.2e8) {
+        error = "--away takes a number of seconds from 0 up to ten years, not '" + *v + "'";
+        return std::nullopt;
+      }
+      options.awaySeconds = away;
     } else if (arg == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (v == nullptr) return std::nullopt;

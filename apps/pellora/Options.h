@@ -31,6 +31,8 @@ struct Options {
   // The bot plays (through the joystick calls), with its random choices drawn from `seed`.
   bool autoplay = false;
   std::uint32_t seed = 1;
+  // Start as if the last play was this many seconds ago (the reward popups' time stamps moved back).
+  double awaySeconds = 0;
   // A recorded joystick script played instead of the bot, and the file of the trace.
   std::string inputFile;
   std::string traceFile;

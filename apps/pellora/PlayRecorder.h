@@ -50,7 +50,8 @@ class PlayRecorder {
   // Listens to the analytics events handed to the sender.
   void WatchAnalytics(IEventSender& sender);
   void WatchCurrencies(CurrencyManager& currencyManager);
-  // Powerups dropped, taken, switched on and off, and left to vanish (PlayRecorderPowerups.cpp).
+  // Powerups dropped, taken, switched on and off, and left to vanish, and the reward popups of a
+  // returning player (PlayRecorderPowerups.cpp).
   void WatchPowerups(PowerupManager& powerupManager, PowerupSpawner& powerupSpawner);
   // Once per frame: follows the current map (its tiles, resources and zones as they appear).
   void Follow(MapManager& mapManager);

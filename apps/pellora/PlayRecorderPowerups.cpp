@@ -10,6 +10,7 @@
 #include "game/powerups/PowerupManager.h"
 #include "game/powerups/PowerupObject.h"
 #include "game/powerups/PowerupSpawner.h"
+#include "game/ui/RewardPopupEvents.h"
 
 namespace pellora::app {
 
@@ -27,8 +28,10 @@ struct PlayRecorder::PowerupWatch {
   engine::EventToken taken = 0;
   engine::EventToken spawned = 0;
   engine::EventToken expired = 0;
+  engine::EventToken rewardPopup = 0;
   ~PowerupWatch() {
     PowerupObject::OnAnyPowerupExpired.Remove(expired);
+    OnRewardPopup.Remove(rewardPopup);
     for (const auto& [kind, subscription] : states) manager->UnsubscribeOnPowerupStateChange(kind, subscription);
     manager->OnPowerupTaken.Remove(taken);
     spawner->OnPowerupSpawned.Remove(spawned);
@@ -56,6 +59,9 @@ void PlayRecorder::WatchPowerups(PowerupManager& powerupManager, PowerupSpawner&
     Write("powerupSpawned", Json{{"powerup", PowerupTypeName(kind)},
                                  {"position", {Hundredths(at.x), Hundredths(at.y), Hundredths(at.z)}}}
                                 .dump());
+  });
+  powerups_->rewardPopup = OnRewardPopup.Add([this](const RewardPopupReport& report) {
+    Write("rewardPopup", Json{{"popup", report.popup}, {"action", report.action}, {"reward", report.reward}}.dump());
   });
   powerups_->expired = PowerupObject::OnAnyPowerupExpired.Add([this](PowerupType kind) {
     ++powerupsExpired_;

@@ -22,6 +22,7 @@
 #include "game/powerups/PowerupsContent.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/transport/RidesContent.h"
+#include "game/ui/RewardPopupsContent.h"
 #include "game/ui/UiContent.h"
 #include "game/transport/TransportContent.h"
 #include "game/ui/StationPopupContent.h"
@@ -48,6 +49,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterTransportContent(registry);
   RegisterStationPopupContent(registry);
   RegisterPowerupsContent(registry);
+  RegisterRewardPopupsContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {
     f.Field("currencies", &GameInstaller::currencies)

@@ -16,7 +16,7 @@ namespace pellora::app {
 
 void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
   // The consent dialog: read, then agree.
-  ZorvikConsentDialog* dialog = runtime.FindObjectOfType<ZorvikConsentDialog>();
+  ZorvikConsentDialog* dialog = ZorvikConsentDialog::Current();
   if (dialog != nullptr && dialog->IsShown()) {
     if (consentSeenAt_ < 0) consentSeenAt_ = now;
     if (now - consentSeenAt_ >= kReadingSeconds && dialog->acceptButton() != nullptr) {

@@ -267,7 +267,7 @@ bool GameSession::Frame(double seconds, std::string& error) {
 }
 
 void GameSession::AnswerConsentUnattended() {
-  ZorvikConsentDialog* dialog = runtime_.FindObjectOfType<ZorvikConsentDialog>();
+  ZorvikConsentDialog* dialog = ZorvikConsentDialog::Current();
   if (dialog == nullptr || !dialog->IsShown()) return;
   engine::Log::Info("[GameSession] Nobody is at the screen to answer the consent dialog: it is declined");
   dialog->Decline();

@@ -104,6 +104,7 @@ void ZorvikConsentDialog::Build() {
 void ZorvikConsentDialog::Show(std::function<void(bool accepted)> callback) {
   if (callback) callbacks_.push_back(std::move(callback));
   gameObject().SetActive(true);
+  current_ = this;
 }
 
 bool ZorvikConsentDialog::IsShown() const {
@@ -121,6 +122,7 @@ void ZorvikConsentDialog::Decline() {
 void ZorvikConsentDialog::Answer(bool accepted) {
   if (!IsShown()) return;
   gameObject().SetActive(false);
+  if (current_.Get() == this) current_.Reset();
   engine::Log::Info(std::string("[ZorvikConsentDialog] The player ") + (accepted ? "accepted" : "declined"));
   std::vector<std::function<void(bool)>> callbacks = std::exchange(callbacks_, {});
   for (auto& callback : callbacks) callback(accepted);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Button;
@@ -34,6 +35,9 @@ class ZorvikConsentDialog final : public engine::Component {
   void OpenLink(std::size_t index);
 
   bool IsShown() const;
+  // The dialog waiting for an answer, none when no question is open (what a player, or the bot, looks
+  // at without searching the scenes).
+  static ZorvikConsentDialog* Current() { return current_.Get(); }
   engine::Button* acceptButton() const { return accept_; }
   engine::Button* declineButton() const { return decline_; }
   const std::vector<std::string>& linkUrls() const { return linkUrls_; }
@@ -50,6 +54,7 @@ class ZorvikConsentDialog final : public engine::Component {
   engine::Button* accept_ = nullptr;
   engine::Button* decline_ = nullptr;
   engine::GameObject* panel_ = nullptr;
+  static inline engine::Ref<ZorvikConsentDialog> current_;
 };
 
 }  // namespace pellora

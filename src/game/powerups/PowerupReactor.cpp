@@ -25,10 +25,14 @@ void PowerupReactor::UnRegister() {
 }
 
 void PowerupReactorBehaviour::Inject(const engine::di::Container& container) {
-  _powerupManager = &container.Resolve<PowerupManager>();
+  _powerupManager = container.TryResolve<PowerupManager>();
 }
 
 void PowerupReactorBehaviour::Awake() {
+  if (_powerupManager == nullptr) {
+    engine::Log::Error("[PowerupReactorBehaviour] " + gameObject().name() + " was built without its services: it reacts to nothing");
+    return;
+  }
   if (_powerupManager->FindPowerup(_powerupType) == nullptr) {
     engine::Log::Error(std::string("[PowerupReactorBehaviour] No powerup class found for this type => ") +
                        PowerupTypeName(_powerupType));

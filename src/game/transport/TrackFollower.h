@@ -8,6 +8,8 @@
 // circuit that is not full never runs past 1 - (m_SizeFront + m_OffsetUnlock) / SplineLength.
 #pragma once
 
+#include <string>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -73,6 +75,13 @@ class TrackFollower : public engine::Component {
   void UpdateSizeBack(float size) { sizeBackUpdated = m_SizeBack * 0.5 + size; }
   void ActivatePowerup();
   void DeactivatePowerup();
+  // "ActivateFollowerSpeedPowerup" and "DeactivateFollowerSpeedPowerup", for the powerup reactors.
+  bool InvokeOperation(const std::string& name) override {
+    if (name == "ActivateFollowerSpeedPowerup") ActivatePowerup();
+    else if (name == "DeactivateFollowerSpeedPowerup") DeactivatePowerup();
+    else return false;
+    return true;
+  }
   void AddConditionTrigger(double percent, std::function<void(bool)> callback, bool needCircuitFull);
 
   double Percent() const { return percent; }

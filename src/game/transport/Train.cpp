@@ -170,6 +170,15 @@ void Train::DeactivateTrainSpeedPowerup() {
   if (sparkleFx != nullptr) sparkleFx->SetActive(false);
 }
 
+bool Train::InvokeOperation(const std::string& name) {
+  if (name == "ActivateTrainSpeedPowerup") ActivateTrainSpeedPowerup();
+  else if (name == "DeactivateTrainSpeedPowerup") DeactivateTrainSpeedPowerup();
+  else if (name == "ActivateMultiplierPowerup") ActivateMultiplierPowerup();
+  else if (name == "DeactivateMultiplierPowerup") DeactivateMultiplierPowerup();
+  else return false;
+  return true;
+}
+
 void Train::ActivateMultiplierPowerup() {
   isMultiplierPowerupActive = true;
   UpdatePowerupWagonTrail();

@@ -4,6 +4,8 @@
 // speed and income powerups. Nothing of it is saved: after a load it starts empty.
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -62,6 +64,8 @@ class Train : public ObjectFollower, public engine::di::Injectable {
   void DeactivateTrainSpeedPowerup();
   void ActivateMultiplierPowerup();
   void DeactivateMultiplierPowerup();
+  // The four above by name, for the powerup reactors.
+  bool InvokeOperation(const std::string& name) override;
 
   int CarsCount = 0;
   int FilledWagons = 0;

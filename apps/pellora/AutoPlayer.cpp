@@ -432,7 +432,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
       }
     }
     // A powerup lying near is taken first: it waits only so long.
-    if (PowerupObject* pickup = powerups.Nearest(position, kPowerupDetour)) {
+    if (PowerupObject* pickup = powerups.Nearest(position, kPowerupDetour, now)) {
       Tile* tile = TileUnder(pickup->transform().position());
       if (tile != nullptr && IsReachable(tile)) {
         goal = Goal::Powerup;

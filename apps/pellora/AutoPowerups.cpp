@@ -17,6 +17,7 @@ namespace pellora::app {
 namespace {
 constexpr double kTapEvery = 1.0;    // a tap that brought no ad is tried again after this
 constexpr double kOpenGrace = 2.0;   // how long to wait at a pickup for its panel to open
+constexpr double kTakeSpacing = 150.0;  // seconds between two powerups the bot goes for
 }
 
 AutoPowerups::AutoPowerups() {
@@ -25,13 +26,14 @@ AutoPowerups::AutoPowerups() {
 
 AutoPowerups::~AutoPowerups() { PowerupObject::OnAnyPowerupLanded.Remove(landedToken); }
 
-PowerupObject* AutoPowerups::Nearest(const glm::vec3& from, float reach) {
+PowerupObject* AutoPowerups::Nearest(const glm::vec3& from, float reach, double now) {
   waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
                                [](const engine::Ref<PowerupObject>& ref) {
                                  const PowerupObject* pickup = ref.Get();
                                  return pickup == nullptr || pickup->IsDespawning() || !pickup->IsInteractable();
                                }),
                 waiting.end());
+  if (now - lastTakeTap < kTakeSpacing) return nullptr;
   PowerupObject* best = nullptr;
   float bestDistance = reach;
   for (const engine::Ref<PowerupObject>& ref : waiting) {
@@ -58,6 +60,7 @@ bool AutoPowerups::TakeAt(PowerupObject& pickup, double now) {
   if (panel->IsOpen()) {
     if (now >= nextTap) {
       nextTap = now + kTapEvery;
+      lastTakeTap = now;
       panel->OnButtonRewardedClick();
     }
     return true;

@@ -26,7 +26,8 @@ class AutoPowerups {
 
   // The nearest pickup waiting within `reach` (flat distance) of `from` whose panel offers an ad that is
   // ready, none when there is none.
-  PowerupObject* Nearest(const glm::vec3& from, float reach);
+  // A powerup costs an ad of its own, so one is worth it only every so often (kTakeSpacing).
+  PowerupObject* Nearest(const glm::vec3& from, float reach, double now);
   // Standing at `pickup`: taps its panel's ad button when the panel is open and an ad is ready.
   // True while the bot should keep standing there.
   bool TakeAt(PowerupObject& pickup, double now);
@@ -39,6 +40,7 @@ class AutoPowerups {
   std::vector<engine::Ref<PowerupObject>> waiting;
   engine::EventToken landedToken = 0;
   double nextTap = 0;
+  double lastTakeTap = -1e9;
   const IGameAdsManager* adsManager = nullptr;
   const PowerupObject* standingAt = nullptr;
   double arrivedAt = 0;

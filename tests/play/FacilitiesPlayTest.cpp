@@ -40,7 +40,7 @@ Json ReadJson(const std::string& path) {
 TEST(FacilitiesPlay, TheBotUsesEveryFacilityOfTheFirstWorldAndARestartKeepsWhatItDid) {
   testing_support::TempDir dir(false);
   const std::string trace = dir.Path() + "/trace.jsonl";
-  play_test::Result r = play_test::RunGame("--headless --autoplay --seed 1 --seconds 450 --json --data-dir " +
+  play_test::Result r = play_test::RunGame("--headless --autoplay --seed 1 --seconds 600 --json --data-dir " +
                                            dir.Path() + " --trace " + trace);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   const Json summary = Json::parse(r.out, nullptr, false);

@@ -27,19 +27,32 @@ class BoundCallbacks {
   std::size_t Count() const { return entries_.size(); }
 
   void Invoke() const {
+    Run([](Component& c, const std::string& operation) { return c.InvokeOperation(operation); });
+  }
+  // Passes the restoring flag on to the operations that take it (Component::InvokeFlaggedOperation);
+  // functions bound in code and operations without the flag run as by Invoke().
+  void Invoke(bool isInitializing) const {
+    Run([isInitializing](Component& c, const std::string& operation) {
+      return c.InvokeFlaggedOperation(operation, isInitializing);
+    });
+  }
+
+ private:
+  template <class Call>
+  void Run(Call call) const {
     // A callback may change this list; run over a copy.
     std::vector<Entry> entries = entries_;
     for (const Entry& e : entries) {
       if (e.function) {
         e.function();
       } else if (Component* c = e.target.Get()) {
-        if (!c->InvokeOperation(e.operation)) {
+        if (!call(*c, e.operation)) {
           Log::Warning("[BoundCallbacks] " + c->name() + " has no operation named " + e.operation);
         }
       } else if (GameObject* o = e.object.Get()) {
         bool handled = false;
         for (const auto& component : o->components()) {
-          if (component->InvokeOperation(e.operation)) {
+          if (call(*component, e.operation)) {
             handled = true;
             break;
           }
@@ -49,7 +62,6 @@ class BoundCallbacks {
     }
   }
 
- private:
   struct Entry {
     Ref<Component> target;
     std::string operation;

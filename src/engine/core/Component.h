@@ -59,6 +59,11 @@ class Component : public Object {
   // Called by the content loader and animation events: invoke an operation of this component by name.
   // Returns false when the component has no such operation.
   virtual bool InvokeOperation(const std::string& /*name*/) { return false; }
+  // The same, for a caller that passes on the restoring flag (a reaction replayed from the save): an
+  // operation that takes the flag overrides this; the others run their plain form.
+  virtual bool InvokeFlaggedOperation(const std::string& name, bool /*isInitializing*/) {
+    return InvokeOperation(name);
+  }
 
  private:
   friend class GameObject;

@@ -28,6 +28,7 @@
 #include "game/ui/StationPopupContent.h"
 #include "game/unlock/UnlockContent.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/transport/TravellersContent.h"
 #include "game/world/BiomeInfoSo.h"
 #include "game/world/WorldContent.h"
 #include "game/world/WorldData.h"
@@ -43,6 +44,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterResourcesContent(registry);
   RegisterUnlockContent(registry);
   RegisterRidesContent(registry);
+  RegisterTravellersContent(registry);
   RegisterUiContent(registry);
   RegisterDeviceContent(registry);
   RegisterFacilitiesContent(registry);

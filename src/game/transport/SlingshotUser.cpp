@@ -28,6 +28,14 @@ void SlingshotUser::UseSlingshot(Slingshot& slingshot) {
   launchSequence = StartSequence(Launch(this, engine::Ref<Slingshot>(&slingshot)));
 }
 
+void SlingshotUser::OnDestroy() {
+  launchSequence.Stop();
+  if (Slingshot* armed = armedSlingshot.Get(); armed != nullptr && armed->AnimationEvent() != nullptr) {
+    armed->AnimationEvent()->OnShot.Remove(shotToken);
+  }
+  armedSlingshot.Reset();
+}
+
 void SlingshotUser::UseSlingshotWithoutAnim(Slingshot& slingshot) {
   if (slingshot.Slot() == nullptr || slingshot.TargetTransform() == nullptr) return;
   OnRotate.Invoke(slingshot.Slot()->rotation());

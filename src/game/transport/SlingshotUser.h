@@ -32,6 +32,9 @@ class SlingshotUser : public engine::Component {
   engine::Transform* handle = nullptr;  // the point of the user that sits in the slot
   engine::ParticleSystem* landingParticles = nullptr;
 
+  // A user destroyed while arming takes its handler off the slingshot's animation relay.
+  void OnDestroy() override;
+
   engine::Transform* Pivot() const { return pivot; }
   bool IsLaunching() const { return launchSequence.IsRunning(); }
 

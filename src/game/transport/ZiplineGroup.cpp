@@ -17,8 +17,12 @@ void ZiplineGroup::OnChangedZiplinesActivated() {
 }
 
 bool ZiplineGroup::InvokeOperation(const std::string& name) {
+  return InvokeFlaggedOperation(name, false);
+}
+
+bool ZiplineGroup::InvokeFlaggedOperation(const std::string& name, bool isInitializing) {
   if (name != "Activate") return false;
-  Activate(false);
+  Activate(isInitializing);
   return true;
 }
 

@@ -21,8 +21,9 @@ class ZiplineGroup : public engine::Component {
   // Authoring: the initial value was changed by hand.
   void OnChangedZiplinesActivated();
 
-  // "Activate" (as in play, not restoring).
+  // "Activate" (as in play, not restoring); with the flag, as the caller says.
   bool InvokeOperation(const std::string& name) override;
+  bool InvokeFlaggedOperation(const std::string& name, bool isInitializing) override;
 
   engine::Event<bool> OnGroupActivation;
 };

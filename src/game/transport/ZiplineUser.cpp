@@ -32,6 +32,13 @@ void ZiplineUser::Awake() {
   if (handlebar != nullptr) handlebar->SetActive(false);
 }
 
+void ZiplineUser::OnDestroy() {
+  rideSequence.Stop();
+  if (Zipline* zipline = ridden.Get(); zipline != nullptr && isMoving) zipline->UpdateVisualParabolaPositions(0.0f);
+  ridden.Reset();
+  isMoving = false;
+}
+
 bool ZiplineUser::InvokeOperation(const std::string& name) {
   if (name == "ActivatePowerup")
     ActivatePowerup();
@@ -50,6 +57,7 @@ bool ZiplineUser::UseZipline(Zipline& zipline, bool reverse) {
   if (isMoving) return false;
   if (zipline.PointA() == nullptr || zipline.PointB() == nullptr || pivot == nullptr) return false;
   isMoving = true;
+  ridden = &zipline;
   rideSequence.Stop();
   rideSequence = StartSequence(Ride(this, engine::Ref<Zipline>(&zipline), reverse));
   return true;
@@ -85,6 +93,7 @@ void ZiplineUser::UseZiplineWithoutAnim(Zipline& zipline) {
 }
 
 void ZiplineUser::EndRide() {
+  ridden.Reset();
   if (handlebar != nullptr) handlebar->SetActive(false);
   isMoving = false;
   OnUngrapple.Invoke();

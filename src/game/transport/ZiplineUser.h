@@ -34,6 +34,8 @@ class ZiplineUser : public engine::Component {
   engine::GameObject* handlebar = nullptr;  // hidden when the component wakes, shown while riding
 
   void Awake() override;
+  // A rider destroyed mid-ride lets the cable it bent spring back.
+  void OnDestroy() override;
 
   engine::Transform* Pivot() const { return pivot; }
   bool IsMoving() const { return isMoving; }
@@ -72,6 +74,7 @@ class ZiplineUser : public engine::Component {
   void EndRide();
 
   engine::SequenceHandle rideSequence;
+  engine::Ref<Zipline> ridden;
   bool isPowerupActive = false;
   bool isMoving = false;
 };

@@ -30,6 +30,8 @@
 #include "game/resources/PoolManager.h"
 #include "game/transport/PlayerRides.h"
 #include "game/transport/RidesContent.h"
+#include "game/transport/TransportContent.h"
+#include "game/transport/TravellersContent.h"
 #include "game/transport/Slingshot.h"
 #include "game/transport/SlingshotUser.h"
 #include "game/transport/Zipline.h"
@@ -49,6 +51,8 @@ struct RidesWorld {
   std::string ziplineGroup;   // a ZiplineGroup component's JSON on the Start tile, or none
   float shotTime = 0.3f;      // when the arming animation shoots
   bool singleAnchor = false;  // the zipline without its B
+  std::string startChildren;  // more objects on the Start tile (JSON objects, comma-separated), or none
+  std::string eastChildren;   // the same on East
 };
 
 inline std::string Area(const std::string& name, float radius = 1.2f) {
@@ -148,9 +152,11 @@ inline std::string AnimatorJson(float shotTime) {
 inline std::string WorldText(const RidesWorld& w) {
   const std::string start =
       world_test::TileJson("Start", 0, 0, 0, "\"m_UnlockAtStart\": true, \"m_CanUnlock\": true",
-                           ZiplineJson(w) + ", " + SlingshotJson("Start", {-3, 0, -3}, {-3, 4, 12}));
+                           ZiplineJson(w) + ", " + SlingshotJson("Start", {-3, 0, -3}, {-3, 4, 12}) +
+                               (w.startChildren.empty() ? "" : ", " + w.startChildren));
   const std::string east = world_test::TileJson("East", 10, 0, 0, "\"m_CanUnlock\": true",
-                                                SlingshotJson("East", {10, 0, -3}, {10, 0, 7}));
+                                                SlingshotJson("East", {10, 0, -3}, {10, 0, 7}) +
+                                                    (w.eastChildren.empty() ? "" : ", " + w.eastChildren));
   return world_test::WorldJson(0, world_test::BiomeGroup("Forest", start + ", " + east));
 }
 
@@ -163,6 +169,8 @@ class RidesFixture {
     pellora::RegisterFxContent(registry);
     pellora::RegisterUnlockContent(registry);
     pellora::RegisterRidesContent(registry);
+    pellora::RegisterTransportContent(registry);
+    pellora::RegisterTravellersContent(registry);
     registry.RegisterComponent<pellora::MissingToolBubble>("MissingToolBubble");
     tool.handlebar.sprite = "Handlebar";
     const std::vector<std::string> files{AnimatorJson(world.shotTime), WorldText(world)};

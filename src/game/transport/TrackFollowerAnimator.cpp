@@ -27,12 +27,18 @@ void TrackFollowerAnimator::Init(TrackFollower& target) {
   OnDestroy();
   follower = &target;
   animator = GetComponent<engine::Animator>();
-  startToken = target.OnStartMove.Add([this](bool isInitializing) {
-    if (!isInitializing) TriggerAnim(walkHash);
-  });
-  endToken = target.OnReachEnd.Add([this](bool realEnd, bool /*isInitializing*/) {
-    TriggerAnim(realEnd ? endHash : stopHash);
-  });
+  startToken = target.OnStartMove.Add([this](bool isInitializing) { OnStartMove(isInitializing); });
+  endToken = target.OnReachEnd.Add([this](bool realEnd, bool isInitializing) { OnReachEnd(realEnd, isInitializing); });
+}
+
+void TrackFollowerAnimator::OnStartMove(bool isInitializing) {
+  if (!hashed) Awake();
+  if (!isInitializing) TriggerAnim(walkHash);
+}
+
+void TrackFollowerAnimator::OnReachEnd(bool realEnd, bool /*isInitializing*/) {
+  if (!hashed) Awake();
+  TriggerAnim(realEnd ? endHash : stopHash);
 }
 
 engine::Animator* TrackFollowerAnimator::GetAnimator() {

@@ -27,6 +27,10 @@ class TrackFollowerAnimator : public engine::Component {
 
   void Init(TrackFollower& follower);
   void TriggerAnim(int hash);
+  // What the follower's moves fire (scripted walks call them too): walk when it starts moving in play;
+  // end at the end of a full circuit, stop otherwise.
+  void OnStartMove(bool isInitializing);
+  void OnReachEnd(bool realEnd, bool isInitializing);
   void EnableAnimationLayer(const std::string& layerName, bool enable);
 
  private:

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/fx/BumpAnim.h"
 #include "game/unlock/ActivateInteractableAreaOnTile.h"
+#include "game/unlock/EventTrackUnlockTile.h"
 #include "game/unlock/InteractableArea.h"
 #include "game/unlock/InteractableVisual.h"
 #include "game/unlock/ResourceGoalPanel.h"
@@ -74,6 +75,9 @@ void RegisterUnlockContent(engine::content::TypeRegistry& registry) {
             .Field("animator", &UnlockZoneAnimationProgression::animator)
             .Optional("timeParameterName", &UnlockZoneAnimationProgression::timeParameterName);
       });
+  registry.RegisterComponent<EventTrackUnlockTile>("EventTrackUnlockTile", [](FieldSet<EventTrackUnlockTile>& f) {
+    f.Field("m_TileType", &EventTrackUnlockTile::m_TileType);
+  });
   registry.RegisterComponent<TileUnlockZoneUnlocker>("TileUnlockZoneUnlocker", [](FieldSet<TileUnlockZoneUnlocker>& f) {
     f.Field("tile", &TileUnlockZoneUnlocker::tile).Optional("directions", &TileUnlockZoneUnlocker::directions);
   });

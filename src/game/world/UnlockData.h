@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "game/save/CurrencyObjective.h"
+#include "game/world/IScenario.h"
 #include "game/world/MapManager.h"
 #include "game/world/Tile.h"
 #include "game/world/TileToUnlockData.h"
@@ -28,6 +29,7 @@ struct UnlockData {
   // A new record opens the neighbours in its direction.
   std::vector<TileToUnlockData> m_NextTiles{TileToUnlockData{}};
   std::vector<UnlockZoneData<TDirection>> m_NextUnlockZones;
+  std::vector<IScenario*> m_Scenarios;  // played first when the side is paid (and again when restored)
   std::vector<CurrencyObjective> m_CurrencyObjectives;
 
   // False without objectives; otherwise whether every objective is reached (in the debug spawn mode,
@@ -59,8 +61,12 @@ struct UnlockData {
     for (Tile* tile : mapManager.GetNextTiles(currentTile, m_Direction)) tile->PreActivate(isInitializing);
   }
 
-  // Opens what the paid side lists: the neighbours or named tiles, then the further zones.
+  // Opens what the paid side lists: its scenarios play, then the neighbours or named tiles open, then the
+  // further zones.
   void Unlock(MapManager& mapManager, Tile& currentTile, bool isInitializing) const {
+    for (IScenario* scenario : m_Scenarios) {
+      if (scenario != nullptr) scenario->Play(isInitializing);
+    }
     if (m_NextTiles.empty()) {
       ActivateNextTiles(mapManager, currentTile, isInitializing);
     } else {

@@ -76,6 +76,7 @@ void DeclareUnlockData(FieldSet<UnlockData<TDirection>>& f) {
       .Field("m_Direction", &Data::m_Direction)
       .Optional("m_NextTiles", &Data::m_NextTiles)
       .Optional("m_NextUnlockZones", &Data::m_NextUnlockZones)
+      .Optional("m_Scenarios", &Data::m_Scenarios)
       .Optional("m_CurrencyObjectives", &Data::m_CurrencyObjectives);
 }
 

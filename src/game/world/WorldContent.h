@@ -17,6 +17,7 @@
 #include "game/world/TileModel.h"
 #include "game/world/TileStepEvolution.h"
 #include "game/world/TileToUnlockData.h"
+#include "game/world/ETileType.h"
 #include "game/world/TypeTile.h"
 #include "game/world/UnlockData.h"
 
@@ -64,6 +65,15 @@ struct EnumNames<pellora::ETypeTile> {
       {"Deck", pellora::ETypeTile::Deck},
       {"Bridge", pellora::ETypeTile::Bridge},
       {"Custom", pellora::ETypeTile::Custom},
+  };
+};
+
+template <>
+struct EnumNames<pellora::ETileType> {
+  static constexpr std::pair<const char*, pellora::ETileType> values[] = {
+      {"FIRST_TILE", pellora::ETileType::FIRST_TILE},
+      {"DISCOVER_BIOME", pellora::ETileType::DISCOVER_BIOME},
+      {"END_WORLD", pellora::ETileType::END_WORLD},
   };
 };
 

@@ -155,6 +155,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["hits"] = session.recorder().hits();
     summary["ziplineRides"] = session.recorder().ziplineRides();
     summary["slingshotShots"] = session.recorder().slingshotShots();
+    summary["travelsCompleted"] = session.recorder().travelsCompleted();
     nlohmann::ordered_json adsShown = nlohmann::ordered_json::object();
     for (const char* format : {"interstitial", "rewarded", "banner"}) {
       auto found = session.recorder().adsShown().find(format);

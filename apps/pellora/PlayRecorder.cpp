@@ -77,11 +77,13 @@ PlayRecorder::PlayRecorder() {
     if (tracing_) Write("zoneCompleted", Json{{"zone", ZoneName(zone)}}.dump());
   });
   WatchRides();
+  WatchTravellers();
 }
 
 PlayRecorder::~PlayRecorder() {
   UnlockZone::OnAnyZoneUnlocked.Remove(zoneUnlockedToken_);
   StopWatchingRides();
+  StopWatchingTravellers();
   StopWatchingAds();
   Tile::OnAnyTileActivated.Remove(tileActivatedToken_);
   if (analytics_) analytics_->recorder = nullptr;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ class PlayRecorder {
   // Rides of the character: zipline rides begun (the handlebar grabbed), slingshot shots launched.
   int ziplineRides() const { return ziplineRides_; }
   int slingshotShots() const { return slingshotShots_; }
+  // Travellers whose journey ended in play (not restored), each counted once.
+  int travelsCompleted() const { return static_cast<int>(travelsCompleted_.size()); }
   const TrainTrace& trains() const { return *trains_; }
   const FacilityRecorder& facilities() const { return facilities_; }
   // The ids of the worlds laid out during the run, in the order they were first reached.
@@ -93,6 +96,8 @@ class PlayRecorder {
   void WatchZonesUnder(Tile& tile);
   void WatchRides();  // PlayRecorderRides.cpp
   void StopWatchingRides();
+  void WatchTravellers();  // PlayRecorderTravellers.cpp
+  void StopWatchingTravellers();
 
   std::ofstream trace_;
   bool tracing_ = false;
@@ -109,6 +114,8 @@ class PlayRecorder {
   int ziplineRides_ = 0;
   int slingshotShots_ = 0;
   engine::EventToken rideTokens_[4] = {};
+  std::set<std::string> travelsCompleted_;
+  engine::EventToken travelTokens_[3] = {};
   void StopWatchingAds();
   std::map<std::string, int> adsShown_;
   AdsKitFacade* adsFacade_ = nullptr;

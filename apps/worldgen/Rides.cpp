@@ -145,7 +145,7 @@ bool ParseRide(const std::vector<std::string>& w, WorldDescription& world, std::
 }
 
 bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
-                std::map<std::pair<Key, int>, TileRides>& out, std::string& error) {
+                std::map<std::pair<Key, int>, TileRides>& out, std::string& error, std::vector<std::string>* paths) {
   std::map<std::pair<std::pair<Key, int>, Ride::Kind>, int>
       counts;  // rides of a kind per tile, for their names
   for (const Ride& ride : world.rides) {
@@ -181,6 +181,7 @@ bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
       keepFree(ride.to, b);
       const std::string name = "Zipline_" + index;
       const std::string path = hostPath + "/" + name;
+      if (paths != nullptr) paths->push_back(path);
       const double length = std::hypot(b.x - a.x, b.z - a.z);
       Json zipline{{"type", "Zipline"},
                    {"normalizeDistance", false},
@@ -214,6 +215,7 @@ bool PlaceRides(const WorldDescription& world, const std::map<Key, Key>& parent,
       keepFree(ride.from, at);
       const std::string name = "Slingshot_" + index;
       const std::string path = hostPath + "/" + name;
+      if (paths != nullptr) paths->push_back(path);
       const std::string targetName = "SlingshotTarget_" + index;
       Json slingshot{{"type", "Slingshot"},
                      {"interactableArea", Link(path + "/Area", "InteractableArea")},

@@ -36,9 +36,11 @@ struct TileRides {
 };
 
 // Places every ride of the world, keyed by (cell, step) of the tile concerned. `parent` is the cell each
-// cell is entered from. False, with `error`, when a ride's ends cannot open one after the other.
+// cell is entered from. False, with `error`, when a ride's ends cannot open one after the other. When
+// `paths` is given it receives each ride's object path in the template, in the order of the rides.
 bool PlaceRides(const WorldDescription& world,
                 const std::map<std::pair<int, int>, std::pair<int, int>>& parent,
-                std::map<std::pair<std::pair<int, int>, int>, TileRides>& out, std::string& error);
+                std::map<std::pair<std::pair<int, int>, int>, TileRides>& out, std::string& error,
+                std::vector<std::string>* paths = nullptr);
 
 }  // namespace worldgen

@@ -219,6 +219,9 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
     } else if (keyword == "zipline" || keyword == "slingshot") {
       std::string why;
       if (!ParseRide(w, world, why)) return fail(why);
+    } else if (keyword == "traveller" || keyword == "leg") {
+      std::string why;
+      if (!ParseTravelStatement(w, lineNumber, world, why)) return fail(why);
     } else if (keyword == "track" || keyword == "hub") {
       std::string why;
       if (!ParseTrackStatement(w, world, why)) return fail(why);
@@ -284,6 +287,7 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
   if (world.distanceX <= 0) return fail("the description needs 'distances X Z'");
   if (world.tileRadius <= 0) world.tileRadius = world.distanceZ / 1.5;
   if (world.cells.empty()) return fail("the map has no tiles");
+  if (!CheckTravellers(world, error)) return std::nullopt;
   for (const auto& [cell, placed] : world.placements) {
     const bool drawn = std::any_of(world.cells.begin(), world.cells.end(),
                                    [&](const Cell& c) { return c.x == cell.first && c.y == cell.second; });
@@ -404,7 +408,8 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   }
   const std::set<Key> open(world.open.begin(), world.open.end());
   std::map<std::pair<Key, int>, TileRides> rides;
-  if (!PlaceRides(world, parent, rides, error)) return std::nullopt;
+  std::vector<std::string> ridePaths;
+  if (!PlaceRides(world, parent, rides, error, &ridePaths)) return std::nullopt;
   std::set<Key> cellSet;
   for (const Cell& cell : world.cells) cellSet.insert({cell.x, cell.y});
   if (!CheckTracks(world, cellSet, error)) return std::nullopt;
@@ -553,6 +558,13 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
                           return biomeObject(cells.at(other)->biome) + "/" + tileName(other, stepsOf(other) - 1);
                         },
                         children);
+        }
+        if (step == stepsOf(k) - 1) {
+          AddTravellers(world, k,
+                        [&](const Key& other) {
+                          return biomeObject(cells.at(other)->biome) + "/" + tileName(other, stepsOf(other) - 1);
+                        },
+                        ridePaths, children);
         }
         if (step == stepsOf(k) - 1 && world.placements.count(k) != 0) {
           for (const Placement& placed : world.placements.at(k)) {

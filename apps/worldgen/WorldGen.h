@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Rides.h"
+#include "Travellers.h"
 #include "Facilities.h"
 
 namespace worldgen {
@@ -90,6 +91,7 @@ struct WorldDescription {
   std::vector<TrackCircuit> circuits;
   FacilityStatements facilities;  // converters, workshops, bags and carry quests on chosen tiles
   std::map<std::pair<int, int>, std::vector<std::string>> triggers;  // cell -> templates reacting to its opening
+  std::vector<TravellerStatement> travellers;  // characters making a journey (Travellers.h)
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".

@@ -193,7 +193,8 @@ void AddTracks(const WorldDescription& world, const Key& cell, const std::string
       data["m_TrackStep"] = "START";
       data["m_TrackType"] = circuit.train ? "TRAIN" : "PATH";
       data["m_FollowType"] = circuit.follow;
-      data["m_ObjectFollower"] = Json{{"template", circuit.follower}};
+      // A path without a walker of its own ("-") only shapes a way, for travellers.
+      if (circuit.follower != "-") data["m_ObjectFollower"] = Json{{"template", circuit.follower}};
     } else if (i + 1 == n) {
       data["m_TrackStep"] = "END";
     }

@@ -40,16 +40,27 @@ void BM_DrawWorld0WithTheBot(benchmark::State& state) {
   }
   engine::RendererSettings rendererSettings;
   rendererSettings.shadows = state.range(0) != 0;
+  // The benchmark draws each frame itself, so that the warm-up need not draw every one of its frames.
+  rendererSettings.drawOnEndOfFrame = false;
   {
     engine::Renderer renderer(session->runtime(), *window, rendererSettings);
     const double dt = session->runtime().FrameDuration();
     auto frame = [&] {
       session->Frame(dt, error);
+      renderer.Draw();
       glFinish();
       window->SwapBuffers();
     };
-    // A minute of play first: several tiles open, zones and labels around.
-    for (int i = 0; i < 3600; ++i) session->Frame(dt, error);
+    // A minute of play first: several tiles open, zones and labels around. One frame a second of it is
+    // drawn and presented (the buffers swapped, so the driver never holds a backlog of frames): under the
+    // software renderer drawing all 3,600 would take minutes.
+    for (int i = 0; i < 3600; ++i) {
+      session->Frame(dt, error);
+      if (i % 60 == 59) {
+        renderer.Draw();
+        window->SwapBuffers();
+      }
+    }
     for (int i = 0; i < 10; ++i) frame();
     for (auto _ : state) frame();
     const engine::RenderStats& stats = renderer.lastFrameStats();

@@ -18,6 +18,52 @@ bool IsReservedKey(const std::string& key) {
 namespace {
 constexpr int kMaxNesting = 512;
 
+// The document reader of the JSON library, stopping at the first container nested more than `limit`
+// levels below the root (rather than reading all of it and measuring afterwards).
+class DepthLimitedDocument {
+ public:
+  DepthLimitedDocument(Json& root, int limit) : dom_(root, false), limit_(limit) {}
+
+  bool tooDeep = false;
+  bool errored() const { return dom_.is_errored(); }
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
+  bool string(Json::string_t& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool key(Json::string_t& k) { return dom_.key(k); }
+  bool start_object(std::size_t n) { return Open() && dom_.start_object(n); }
+  bool start_array(std::size_t n) { return Open() && dom_.start_array(n); }
+  bool end_object() {
+    --open_;
+    return dom_.end_object();
+  }
+  bool end_array() {
+    --open_;
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    return dom_.parse_error(position, token, e);
+  }
+
+ private:
+  // The root is level 0: `limit` containers may enclose a value, not more.
+  bool Open() {
+    if (++open_ > limit_ + 1) {
+      tooDeep = true;
+      return false;
+    }
+    return true;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  int limit_;
+  int open_ = 0;
+};
+
 bool Fail(std::string* error, const std::string& message) {
   if (error != nullptr) *error = message;
   Log::Error("[Content] " + message);
@@ -28,26 +74,30 @@ bool Fail(std::string* error, const std::string& message) {
 bool ContentDatabase::LoadFile(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, path + ": cannot open the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), path, error);
+  // Read in one piece into a string of the file's size: a world file is megabytes.
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return Fail(error, path + ": cannot read the file");
+  return LoadText(text, path, error);
 }
 
 bool ContentDatabase::LoadText(const std::string& text, const std::string& fileName, std::string* error) {
   // Copying and building a tree recurse once per level: a file nested deeper than any authored content
   // is refused before either runs out of stack.
-  int deepest = 0;
-  Json doc = Json::parse(
-      text,
-      [&deepest](int depth, Json::parse_event_t, Json&) {
-        deepest = std::max(deepest, depth);
-        return true;
-      },
-      false);
-  if (doc.is_discarded()) return Fail(error, fileName + ": not valid JSON");
-  if (deepest > kMaxNesting) {
+  Json doc;
+  DepthLimitedDocument reader(doc, kMaxNesting);
+  const bool parsed = Json::sax_parse(text, &reader);
+  if (reader.tooDeep) {
     return Fail(error, fileName + ": nests more than " + std::to_string(kMaxNesting) + " levels deep");
   }
+  if (!parsed || reader.errored()) return Fail(error, fileName + ": not valid JSON");
   if (!doc.is_object()) return Fail(error, fileName + ": a content file must be a JSON object");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (it.key() != "templates" && it.key() != "assets" && it.key() != "$comment") {
@@ -56,12 +106,12 @@ bool ContentDatabase::LoadText(const std::string& text, const std::string& fileN
   }
 
   // Check names first, so that a bad file leaves the database as it was.
-  std::vector<std::pair<std::string, const Json*>> templates;
+  std::vector<std::pair<std::string, Json*>> templates;
   std::vector<std::tuple<std::string, const TypeRegistry::Type*, const Json*>> assets;
   std::set<std::string> seen;
   if (auto t = doc.find("templates"); t != doc.end()) {
     if (!t->is_array()) return Fail(error, fileName + ": 'templates' must be an array");
-    for (const Json& node : *t) {
+    for (Json& node : *t) {
       if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
         return Fail(error, fileName + ": every template needs a \"name\"");
       }
@@ -93,8 +143,9 @@ bool ContentDatabase::LoadText(const std::string& text, const std::string& fileN
 
   // Templates are registered before assets are read, so that assets may link them.
   std::vector<std::string> addedTemplates;
+  // The template takes its tree out of the document (a world's tree is tens of megabytes in memory).
   for (auto& [name, node] : templates) {
-    templates_[name] = std::make_unique<ContentTemplate>(name, fileName, *node, *this);
+    templates_[name] = std::make_unique<ContentTemplate>(name, fileName, std::move(*node), *this);
     addedTemplates.push_back(name);
   }
   std::vector<std::string> addedAssets;

@@ -69,8 +69,28 @@ PlayRecorder::PlayRecorder() {
     if (tracing_) {
       Write("tileActivated", Json{{"tile", tile.gameObject().name()}, {"isInitializing", isInitializing}}.dump());
     }
-    if (Map* map = map_.Get(); map != nullptr && tile.gameObject().GetComponentInParent<Map>() == map)
-      WatchZonesUnder(tile);
+  });
+  // Hits and zone progress on the followed map, through the events of all resources and zones: one
+  // subscription each, rather than one per resource and zone of a world (tens of thousands).
+  hitToken_ = Resource::OnAnyHitPart.Add([this](Resource& resource, const OnHitEvent& hit) {
+    if (!OnMap(resource.gameObject())) return;
+    ++hits_;
+    if (!tracing_) return;
+    const Tile* tile = resource.gameObject().GetComponentInParent<Tile>();
+    Write("hit", Json{{"resource", resource.gameObject().name()},
+                      {"tile", tile != nullptr ? tile->gameObject().name() : std::string()},
+                      {"previousStep", hit.PreviousStep},
+                      {"nextStep", hit.NextStep},
+                      {"amount", hit.Amount}}
+                     .dump());
+  });
+  zoneProgressToken_ = UnlockZone::OnAnyZoneProgression.Add([this](UnlockZone& zone, const UnlockZoneProgression& p) {
+    if (!tracing_ || !OnMap(zone.gameObject())) return;
+    Write("zoneProgress", Json{{"zone", ZoneName(zone)},
+                               {"currency", p.Currency != nullptr ? p.Currency->CurrencyName() : std::string()},
+                               {"current", p.CurrentAmount},
+                               {"target", p.TargetAmount}}
+                              .dump());
   });
   zoneUnlockedToken_ = UnlockZone::OnAnyZoneUnlocked.Add([this](UnlockZone& zone) {
     ++zonesCompleted_;
@@ -94,9 +114,8 @@ PlayRecorder::~PlayRecorder() {
       ++i;
     }
   }
-  for (ZoneWatch& watch : zones_) {
-    if (UnlockZone* zone = watch.zone.Get()) zone->OnZoneProgression.Remove(watch.token);
-  }
+  Resource::OnAnyHitPart.Remove(hitToken_);
+  UnlockZone::OnAnyZoneProgression.Remove(zoneProgressToken_);
   Flush();
 }
 
@@ -152,50 +171,13 @@ void PlayRecorder::Follow(MapManager& mapManager) {
     const int world = mapManager.GetCurrentWorldID();
     if (std::find(worldsVisited_.begin(), worldsVisited_.end(), world) == worldsVisited_.end())
       worldsVisited_.push_back(world);
-    WatchMap(*map);
   }
   map_ = map;
 }
 
-void PlayRecorder::WatchMap(Map& map) {
-  zones_.clear();
-  std::vector<Resource*> resources;
-  map.gameObject().GetComponentsInChildren(resources, true);
-  for (Resource* resource : resources) {
-    resource->OnHitPart.Add([this, resource](const OnHitEvent& hit) {
-      ++hits_;
-      if (!tracing_) return;
-      const Tile* tile = resource->gameObject().GetComponentInParent<Tile>();
-      Write("hit", Json{{"resource", resource->gameObject().name()},
-                        {"tile", tile != nullptr ? tile->gameObject().name() : std::string()},
-                        {"previousStep", hit.PreviousStep},
-                        {"nextStep", hit.NextStep},
-                        {"amount", hit.Amount}}
-                       .dump());
-    });
-  }
-  for (Tile* tile : map.RegisteredTiles()) {
-    if (tile->IsUnlocked()) WatchZonesUnder(*tile);
-  }
-}
-
-void PlayRecorder::WatchZonesUnder(Tile& tile) {
-  scratch_.clear();
-  tile.gameObject().GetComponentsInChildren(scratch_, true);
-  for (UnlockZone* zone : scratch_) {
-    bool known = false;
-    for (const ZoneWatch& watch : zones_) known = known || watch.zone.Get() == zone;
-    if (known) continue;
-    const engine::EventToken token = zone->OnZoneProgression.Add([this, zone](const UnlockZoneProgression& p) {
-      if (!tracing_) return;
-      Write("zoneProgress", Json{{"zone", ZoneName(*zone)},
-                                 {"currency", p.Currency != nullptr ? p.Currency->CurrencyName() : std::string()},
-                                 {"current", p.CurrentAmount},
-                                 {"target", p.TargetAmount}}
-                                .dump());
-    });
-    zones_.push_back(ZoneWatch{engine::Ref<UnlockZone>(zone), token});
-  }
+bool PlayRecorder::OnMap(const engine::GameObject& object) const {
+  const Map* map = map_.Get();
+  return map != nullptr && object.GetComponentInParent<Map>() == map;
 }
 
 }  // namespace pellora::app

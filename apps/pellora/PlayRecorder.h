@@ -18,6 +18,7 @@
 #include "TrainTrace.h"
 
 namespace engine {
+class GameObject;
 class Runtime;
 }
 namespace engine::di {
@@ -86,14 +87,10 @@ class PlayRecorder {
 
  private:
   class AnalyticsTap;
-  struct ZoneWatch {
-    engine::Ref<UnlockZone> zone;
-    engine::EventToken token;
-  };
 
   void Write(const std::string& kind, std::string fields);
-  void WatchMap(Map& map);
-  void WatchZonesUnder(Tile& tile);
+  // Whether the object is part of the map being followed.
+  bool OnMap(const engine::GameObject& object) const;
   void WatchRides();  // PlayRecorderRides.cpp
   void StopWatchingRides();
   void WatchTravellers();  // PlayRecorderTravellers.cpp
@@ -103,7 +100,8 @@ class PlayRecorder {
   bool tracing_ = false;
   // Weak: a new map may take the old one's address after a world change.
   engine::Ref<Map> map_;
-  std::vector<ZoneWatch> zones_;
+  engine::EventToken hitToken_{};
+  engine::EventToken zoneProgressToken_{};
   std::vector<engine::EventToken> currencyTokens_;
   CurrencyManager* currencyManager_ = nullptr;
   engine::EventToken zoneUnlockedToken_{};
@@ -131,7 +129,6 @@ class PlayRecorder {
   std::map<std::string, int> powerupsTaken_;
   int powerupsSpawned_ = 0;
   int powerupsExpired_ = 0;
-  std::vector<UnlockZone*> scratch_;
   std::unique_ptr<TrainTrace> trains_;
 };
 

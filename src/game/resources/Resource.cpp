@@ -60,7 +60,9 @@ void Resource::OnHit(ToolHolder& toolHolder) {
   _currentHealth -= damage;
   const int amount = GetAmountByHit(damage);
 
-  OnHitPart.Invoke(OnHitEvent{m_Health - previousHealth, m_Health - _currentHealth, amount});
+  const OnHitEvent hit{m_Health - previousHealth, m_Health - _currentHealth, amount};
+  OnHitPart.Invoke(hit);
+  OnAnyHitPart.Invoke(*this, hit);
 
   if (m_Currency != nullptr) {
     m_Currency->GainCurrency(static_cast<float>(amount), EEARNTYPE::RESOURCES);

@@ -50,6 +50,8 @@ class Resource : public engine::Component, public engine::di::Injectable, public
   float m_TimerRespawnInSeconds = 5;
 
   engine::Event<const OnHitEvent&> OnHitPart;
+  // Every hit of any resource, raised after the resource's own OnHitPart (for observers of the whole game).
+  static inline engine::Event<Resource&, const OnHitEvent&> OnAnyHitPart;
   engine::Event<> OnEmptyPart;
   engine::Event<> OnRespawn;
 

@@ -130,8 +130,9 @@ void UnlockZone::FetchCurrentResourcesZone() {
     for (CurrencyObjective& objective : Objectives()) {
       objective.currentAmount = objective.amount;
       objective.delayedAmount = objective.amount;
-      OnZoneProgression.Invoke(
-          UnlockZoneProgression{zoneId, objective.currency, objective.delayedAmount, objective.amount});
+      const UnlockZoneProgression progression{zoneId, objective.currency, objective.delayedAmount, objective.amount};
+      OnZoneProgression.Invoke(progression);
+      OnAnyZoneProgression.Invoke(*this, progression);
     }
   }
   OnUnlock(true);
@@ -213,7 +214,9 @@ void UnlockZone::OnPortionLanded(std::size_t index, float portion) {
   CurrencyObjective& objective = (*currencyObjectives)[index];
   objective.delayedAmount += portion;
   RefreshLabel();
-  OnZoneProgression.Invoke(UnlockZoneProgression{zoneId, objective.currency, objective.delayedAmount, objective.amount});
+  const UnlockZoneProgression progression{zoneId, objective.currency, objective.delayedAmount, objective.amount};
+  OnZoneProgression.Invoke(progression);
+  OnAnyZoneProgression.Invoke(*this, progression);
   if (AllReached()) OnPreUnlock(false);
   if (AllArrived()) {
     SaveCurrentResourcesZone();

@@ -79,6 +79,8 @@ class UnlockZone : public engine::Component, public engine::di::Injectable {
 
   engine::Event<const UnlockZoneInitialization&> OnZoneInitialization;
   engine::Event<const UnlockZoneProgression&> OnZoneProgression;
+  // The progression of any zone, raised after the zone's own OnZoneProgression.
+  static inline engine::Event<UnlockZone&, const UnlockZoneProgression&> OnAnyZoneProgression;
   // Every zone completed in play (not while restoring).
   static inline engine::Event<UnlockZone&> OnAnyZoneUnlocked;
 

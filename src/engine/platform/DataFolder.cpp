@@ -63,11 +63,15 @@ void DataFolder::SetPersistentDataPath(std::string path) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+  return WriteFileAtomically(path, path + ".tmp", contents, error);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& temp, std::string_view contents,
+                         std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
   };
-  std::string temp = path + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot open " + temp + ": " + std::strerror(errno));
   const char* data = contents.data();

@@ -22,6 +22,10 @@ class DataFolder {
 // renamed over the target, so that a crash or a full disk never leaves a truncated file. On failure the
 // previous file is untouched and `error` (when given) says why.
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error = nullptr);
+// The same through the temporary file `tempPath` (beside `path`), for writers that keep its name and so
+// write without allocating.
+bool WriteFileAtomically(const std::string& path, const std::string& tempPath, std::string_view contents,
+                         std::string* error = nullptr);
 
 // Called after every file that WriteFileAtomically replaced, with its path (the browser build copies the
 // data folder into the browser's storage after a write). Main thread only; none by default.

@@ -1,5 +1,6 @@
 #include "engine/platform/Preferences.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -16,17 +17,41 @@ namespace {
 
 using Value = std::variant<std::int64_t, double, std::string>;
 
+// Appends `text` as a JSON string: plain printable ASCII as it stands, anything else through the JSON
+// writer (escapes, and invalid UTF-8 replaced).
+void AppendJsonText(std::string& out, const std::string& text) {
+  bool plain = true;
+  for (char c : text) plain = plain && c >= 0x20 && c <= 0x7e && c != '"' && c != '\\';
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 struct State {
   bool loaded = false;
   bool dirty = false;
   std::string path;
+  std::string tempPath;  // where a save is written before it replaces the file
   std::map<std::string, Value> values;
+  std::string text;  // the last save's text, its buffer kept for the next one
 };
+
+// Whether `path` is the preferences file of `folder` (compared in place: Get runs on every read and save).
+bool IsFileOf(const std::string& path, const std::string& folder) {
+  const std::string_view name = Preferences::kFileName;
+  return path.size() == folder.size() + 1 + name.size() && path.compare(0, folder.size(), folder) == 0 &&
+         path[folder.size()] == '/' && path.compare(folder.size() + 1, name.size(), name) == 0;
+}
 
 State& Get() {
   static State state;
-  std::string path = DataFolder::PersistentDataPath() + "/" + Preferences::kFileName;
-  if (!state.loaded || state.path != path) {
+  const std::string& folder = DataFolder::PersistentDataPath();
+  if (!state.loaded || !IsFileOf(state.path, folder)) {
+    const std::string path = folder + "/" + Preferences::kFileName;
     state = State{};
     state.loaded = true;
     state.path = path;
@@ -130,23 +155,42 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 
 void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
+// The compact form of the JSON writer (keys in the map's order, invalid UTF-8 replaced), written into the
+// kept buffer so that a save allocates nothing once the buffer has grown.
 bool Preferences::Save() {
   State& s = Get();
   if (!s.dirty) return true;
-  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-  for (const auto& entry : s.values) {
-    const std::string& key = entry.first;
-    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
-  }
-  std::string text;
+  std::string& text = s.text;
+  text.clear();
+  text += '{';
   try {
-    text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    for (const auto& [key, value] : s.values) {
+      if (text.size() > 1) text += ',';
+      AppendJsonText(text, key);
+      text += ':';
+      if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, *integer);
+        text.append(digits, written.ptr);
+      } else if (const auto* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number)) {
+          text += "null";  // as the JSON writer has it; SetFloat refuses such values
+          continue;
+        }
+        char digits[64];
+        text.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, *number));
+      } else {
+        AppendJsonText(text, std::get<std::string>(value));
+      }
+    }
   } catch (const nlohmann::json::exception& e) {
     Log::Error(std::string("[Preferences] Cannot write the preferences: ") + e.what());
     return false;
   }
+  text += '}';
+  if (s.tempPath.empty()) s.tempPath = s.path + ".tmp";
   std::string error;
-  if (!WriteFileAtomically(s.path, text, &error)) {
+  if (!WriteFileAtomically(s.path, s.tempPath, text, &error)) {
     Log::Error("[Preferences] Cannot save " + s.path + ": " + error);
     return false;
   }

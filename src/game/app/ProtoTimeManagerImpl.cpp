@@ -1,5 +1,7 @@
 #include "game/app/ProtoTimeManagerImpl.h"
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
 #include "game/kits/base/Precondition.h"
@@ -34,8 +36,11 @@ void ProtoTimeManagerImpl::StartSequenceIfNeeded() {
 }
 
 void ProtoTimeManagerImpl::Save() {
-  keyValueStore_.SetFloat(TotalAppTimeKey, static_cast<float>(totalAppTime_));
-  keyValueStore_.SetFloat(TotalPlayedTimeKey, static_cast<float>(totalPlayedTime_));
+  // The keys as strings made once: the periodic save allocates nothing.
+  static const std::string appTimeKey = TotalAppTimeKey;
+  static const std::string playedTimeKey = TotalPlayedTimeKey;
+  keyValueStore_.SetFloat(appTimeKey, static_cast<float>(totalAppTime_));
+  keyValueStore_.SetFloat(playedTimeKey, static_cast<float>(totalPlayedTime_));
   keyValueStore_.Flush();
 }
 

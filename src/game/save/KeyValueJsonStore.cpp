@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -90,7 +91,7 @@ std::string StoreValueText(const StoreValue& value) {
 }
 
 KeyValueJsonStore::KeyValueJsonStore(std::string filename, std::string_view extension)
-    : filename_(std::move(filename)), path_(BuildPath(filename_, extension)) {
+    : filename_(std::move(filename)), path_(BuildPath(filename_, extension)), tempPath_(path_ + ".tmp") {
   ReadFile();
 }
 
@@ -545,43 +546,54 @@ void KeyValueJsonStore::WriteFile() const {
                     path_, reason));
   };
   try {
-    // The compact form of the JSON writer, written member by member: large stores (the 5,000 tiles of a
-    // world) are saved without building a document of them.
-    std::string contents = "{";
-    std::string member;
+    // The compact form of the JSON writer, written member by member into the kept buffer: large stores
+    // (the 5,000 tiles of a world) are saved without building a document of them, and a save allocates
+    // nothing once the buffer has grown. A member that cannot be written is taken back out.
+    std::string& contents = writeBuffer_;
+    contents.clear();
+    contents += '{';
     std::string problem;
+    char digits[64];
     for (const auto& [key, value] : entries_) {
-      member.clear();
-      if (!AppendJsonString(member, key, problem)) {
+      const std::size_t start = contents.size();
+      if (start > 1) contents += ',';
+      if (!AppendJsonString(contents, key, problem)) {
+        contents.resize(start);
         reportMemberError("a key is not valid UTF-8 (" + problem + "); the key is left out");
         continue;
       }
-      member += ':';
+      contents += ':';
       switch (value.index()) {
         case kBool:
-          member += std::get<kBool>(value) ? "true" : "false";
+          contents += std::get<kBool>(value) ? "true" : "false";
           break;
-        case kInt64:
-          member += std::to_string(std::get<kInt64>(value));
+        case kInt64: {
+          const auto written = std::to_chars(digits, digits + sizeof digits, std::get<kInt64>(value));
+          contents.append(digits, written.ptr);
           break;
+        }
         case kDouble: {
-          double number = std::get<kDouble>(value);
+          const double number = std::get<kDouble>(value);
           if (!std::isfinite(number)) {
+            contents.resize(start);
             reportMemberError(
                 fmt::format("the value of key '{}' is {}, which JSON cannot hold; the key is left out", key,
                             StoreValueText(value)));
             continue;
           }
-          member += Json(number).dump();
+          // The JSON writer's own number form: the shortest text that reads back the same, with ".0"
+          // for whole numbers.
+          contents.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, number));
           break;
         }
         default: {
           const auto& text = std::get<kString>(value);
           if (!text.has_value()) {
-            member += "null";
+            contents += "null";
             break;
           }
-          if (!AppendJsonString(member, *text, problem)) {
+          if (!AppendJsonString(contents, *text, problem)) {
+            contents.resize(start);
             reportMemberError(fmt::format(
                 "the value of key '{}' is not valid UTF-8 ({}); the key is left out", key, problem));
             continue;
@@ -589,12 +601,10 @@ void KeyValueJsonStore::WriteFile() const {
           break;
         }
       }
-      if (contents.size() > 1) contents += ',';
-      contents += member;
     }
     contents += '}';
     std::string error;
-    if (!engine::platform::WriteFileAtomically(path_, contents, &error)) {
+    if (!engine::platform::WriteFileAtomically(path_, tempPath_, contents, &error)) {
       engine::Log::Error(fmt::format(
           "[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.", path_, error));
     }

@@ -118,6 +118,10 @@ class KeyValueJsonStore : public IKeyValueStore {
   std::unordered_map<std::string, std::size_t> index_;
   bool flushNeeded_ = false;
   mutable std::string damagedCopy_;
+  // The file's text as last written and the temporary file's name, kept so that a flush allocates nothing
+  // once the buffer has grown to the store's size.
+  mutable std::string writeBuffer_;
+  std::string tempPath_;
   mutable std::unordered_set<std::string> refusedKeys_;
 };
 

@@ -67,3 +67,20 @@ TEST(Preferences, NumbersBeyondTheTypeReadGiveTheDefaultWithALine) {
   EXPECT_EQ(Preferences::GetFloat("huge", 1.5f), 1.5f);
   EXPECT_EQ(capture.Count(engine::LogType::Error, "beyond the range"), 3u);
 }
+
+// The file keeps the JSON writer's compact form (keys in order, floats with a point, text escaped), and a
+// save after one that held more keeps nothing of it.
+TEST(Preferences, SavesTheCompactFormAndNothingOfTheSaveBefore) {
+  testing_support::TempDir dir;
+  Preferences::Reload();
+  Preferences::SetString("long", std::string(300, 'x'));
+  Preferences::SetFloat("volume", 2.0f);
+  Preferences::SetInt("count", -3);
+  Preferences::SetString("name", "\"Zo\xC3\xA9\"\n");
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(dir.Read(Preferences::kFileName),
+            std::string(R"({"count":-3,"long":")") + std::string(300, 'x') + R"(","name":"\"Zoé\"\n","volume":2.0})");
+  Preferences::DeleteKey("long");
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(dir.Read(Preferences::kFileName), R"({"count":-3,"name":"\"Zoé\"\n","volume":2.0})");
+}

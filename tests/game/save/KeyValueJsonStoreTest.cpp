@@ -705,6 +705,45 @@ TEST(KeyValueJsonStore, TextThatIsNotUtf8IsLeftOutOfTheFile) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The buffer a store keeps between writes
+
+// Each write starts from an empty text: a shorter save after a long one, or one that leaves out a member
+// in the middle, keeps nothing of what was written before.
+TEST(KeyValueJsonStore, AWriteAfterALongerOneHoldsOnlyItsOwnMembers) {
+  TempDir dir;
+  KeyValueJsonStore store(kName);
+  for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'x'));
+  store.Flush();
+  ASSERT_GT(dir.Read(kFile).size(), 200u * 40u);
+  for (int i = 0; i < 200; ++i) store.Remove("key" + std::to_string(i));
+  store.SetInt("a", 1);
+  store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());  // taken back out of the text
+  store.SetBool("b", true);
+  LogCapture log;
+  store.Flush();
+  EXPECT_EQ(dir.Read(kFile), R"({"a":1,"b":true})");
+  store.Remove("a");
+  store.Flush();
+  EXPECT_EQ(dir.Read(kFile), R"({"b":true})");
+}
+
+// What a build that wrote through a JSON document left in the data folder reads and is written back to
+// the same text.
+TEST(KeyValueJsonStore, AFileOfAnOlderBuildIsWrittenBackAsItWas) {
+  TempDir dir;
+  const std::string older =
+      R"({"TILE_3_5_0":true,"TILE_3_5_2_Wood":10.0,"TILE_3_5_2_Wood_Objective":1.0000000200408773e+20,)"
+      R"("neg":-0.0,"small":1.401298464324817e-45,"big":10000000000.0,"count":-42,)"
+      R"("Last_Interacted_Tile":"3_5_0","none":null,"text":"\"quoted\" \u00e9\n"})";
+  dir.Write(kFile, older);
+  KeyValueJsonStore store(kName);
+  store.SetInt("count", -42);  // a change that changes nothing, so that the store writes
+  store.Flush();
+  EXPECT_EQ(dir.Read(kFile), nlohmann::ordered_json::parse(older).dump());
+  EXPECT_EQ(KeyValueJsonStore(kName).Keys(), store.Keys());
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Atomic write (a failed write never truncates the old file)
 
 TEST(KeyValueJsonStore, AFailedWriteKeepsThePreviousFile) {

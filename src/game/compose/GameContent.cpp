@@ -20,6 +20,7 @@
 #include "game/powerups/PowerupSpawner.h"
 #include "game/powerups/PowerupUIManager.h"
 #include "game/powerups/PowerupsContent.h"
+#include "game/progression/GoalsContent.h"
 #include "game/progression/ProgressionContent.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/transport/RidesContent.h"
@@ -53,6 +54,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
   RegisterStationPopupContent(registry);
   RegisterPowerupsContent(registry);
   RegisterRewardPopupsContent(registry);
+  RegisterGoalsContent(registry);
   RegisterProgressionContent(registry);
 
   registry.RegisterComponent<GameInstaller>("GameInstaller", [](engine::content::FieldSet<GameInstaller>& f) {

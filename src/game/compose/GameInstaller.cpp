@@ -27,6 +27,7 @@
 #include "game/powerups/PowerupSpawner.h"
 #include "game/powerups/PowerupUIManager.h"
 #include "game/powerups/IPowerupUIManager.h"
+#include "game/progression/SavedGoalFlags.h"
 #include "game/resources/PoolManager.h"
 #include "game/save/CurrencyManager.h"
 #include "game/world/BiomeInfoSo.h"
@@ -103,6 +104,7 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   container.BindInstance<PowerupManager>(*powerupManager);
   container.BindInstance<PowerupSpawner, IPowerupSpawner>(*powerupSpawner);
   if (powerupUIManager != nullptr) container.BindInstance<PowerupUIManager, IPowerupUIManager>(*powerupUIManager);
+  InstallProgression(container);
   if (biomeInfoSo != nullptr) {
     container.BindInstance<BiomeInfoSo>(*biomeInfoSo);
   } else {

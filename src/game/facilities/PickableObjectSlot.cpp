@@ -104,7 +104,8 @@ void PickableObjectSlot::OnObjectDropped(PickableObjectSlot& slot) {
     _savedPrs.ApplyLocal(object->transform());
   }
   if (enableSave) SaveState();
-  OnDrop.Invoke(false);
+  // A drop replayed from the save reports as restoring, so that goals on the slot do not reward it again.
+  OnDrop.Invoke(_restoring);
   if (!_restoring) OnAnyObjectDropped.Invoke(*this);
 }
 

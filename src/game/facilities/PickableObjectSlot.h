@@ -55,7 +55,8 @@ class PickableObjectSlot : public engine::Component, public engine::di::Injectab
   InteractableArea* Area() const { return interactableArea; }
   Tile* ParentTile() const { return _parentTile.Get(); }
 
-  // Raised with false when this slot gave / took the object (goals listen to OnDrop).
+  // Raised when this slot gave / took the object: false in play, true for the drop replayed from the save
+  // (goals listen to OnDrop).
   engine::Event<bool> OnPick;
   engine::Event<bool> OnDrop;
   // Every delivery in play, to any slot.

@@ -79,4 +79,15 @@ void InteractableArea::OnExit() {
   OnAreaExited.Invoke();
 }
 
+bool InteractableArea::InvokeFlaggedOperation(const std::string& name, bool flag) {
+  if (name == "Activate") {
+    Activate(flag);
+  } else if (name == "Deactivate") {
+    Deactivate();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace pellora

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -39,6 +40,10 @@ class InteractableArea : public engine::Component, public IInteractible {
   // Entity detection: the player came within the radius, or left it. Ignored while inactive.
   void OnEnter() override;
   void OnExit() override;
+
+  // "Activate" (with the caller's flag) and "Deactivate", for callbacks bound in content.
+  bool InvokeOperation(const std::string& name) override { return InvokeFlaggedOperation(name, false); }
+  bool InvokeFlaggedOperation(const std::string& name, bool flag) override;
 
   bool IsActive() const { return isActive; }
   InteractableAreaVisualKind VisualKind() const { return visualKind; }

@@ -191,6 +191,10 @@ void GameDataManager::OnEndWorld(std::int32_t id) {
   gameGlobalData.Flush();
 }
 
+bool GameDataManager::IsWorldFinished(std::int32_t id) const {
+  return gameGlobalData.GetBoolOrDefault(fmt::format("End_World_{}", id), false);
+}
+
 void GameDataManager::SaveLastEquipedSkin(const std::string& skinId) {
   gameGlobalData.SetString(LastPlayerSkinKey, skinId);
 }

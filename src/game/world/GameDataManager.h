@@ -77,6 +77,8 @@ class GameDataManager {
 
   // Sets "End_World_<id>" and writes the global store at once, the first time only.
   void OnEndWorld(std::int32_t id);
+  // Whether "End_World_<id>" is set: the world's end goal was reached.
+  bool IsWorldFinished(std::int32_t id) const;
 
   void SaveLastEquipedSkin(const std::string& skinId);
   std::string GetLastEquipedSkin() const;

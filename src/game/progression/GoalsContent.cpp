@@ -13,14 +13,18 @@
 #include "game/progression/GoalReactionEndWorld.h"
 #include "game/progression/GoalReactionResources.h"
 #include "game/progression/GoalReactionResourcesVisual.h"
+#include "game/progression/GoalReactionScenario.h"
 #include "game/progression/InteractableAreaGoal.h"
 #include "game/progression/PickableObjectGoal.h"
 #include "game/progression/ResourceDestroyedGoal.h"
 #include "game/progression/ResourceGoal.h"
 #include "game/progression/ResourceGoalZone.h"
 #include "game/progression/ResourceHitGoal.h"
+#include "game/progression/Scenario.h"
 #include "game/progression/StartPathTravelGoalReaction.h"
 #include "game/progression/TileUnlockedGoal.h"
+#include "game/progression/TravelEndGoal.h"
+#include "game/transport/Traveller.h"
 #include "game/resources/Resource.h"
 #include "game/resources/ResourceAnimationPlayerToTile.h"
 #include "game/transport/Track.h"
@@ -69,6 +73,9 @@ void RegisterGoalsContent(engine::content::TypeRegistry& registry) {
     f.Field("resource", &ResourceHitGoal::resource).Optional("doNotRespawn", &ResourceHitGoal::doNotRespawn);
   });
   registry.RegisterComponent<TileUnlockedGoal>("TileUnlockedGoal");
+  registry.RegisterComponent<TravelEndGoal>("TravelEndGoal", [](FieldSet<TravelEndGoal>& f) {
+    f.Field("traveller", &TravelEndGoal::traveller);
+  });
   registry.RegisterComponent<ResourceGoalZone>("ResourceGoalZone", [](FieldSet<ResourceGoalZone>& f) {
     f.Field("currencyObjectives_", &ResourceGoalZone::currencyObjectives_)
         .Optional("m_ObjectiveLabelTemplate", &ResourceGoalZone::m_ObjectiveLabelTemplate)
@@ -107,6 +114,10 @@ void RegisterGoalsContent(engine::content::TypeRegistry& registry) {
             .Optional("transformApparition", &GoalReactionResourcesVisual::transformApparition)
             .Optional("labelResourceReward", &GoalReactionResourcesVisual::labelResourceReward);
       });
+  registry.RegisterComponent<GoalReactionScenario>("GoalReactionScenario", [](FieldSet<GoalReactionScenario>& f) {
+    DeclareReaction(f);
+    f.Field("m_Scenario", &GoalReactionScenario::m_Scenario);
+  });
   registry.RegisterComponent<StartPathTravelGoalReaction>(
       "StartPathTravelGoalReaction", [](FieldSet<StartPathTravelGoalReaction>& f) {
         f.Field("firstTrack", &StartPathTravelGoalReaction::firstTrack).Field("goal", &StartPathTravelGoalReaction::goal);

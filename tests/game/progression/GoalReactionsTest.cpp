@@ -69,6 +69,16 @@ TEST(GoalReaction, EachKindRedoesOnlyWhatARestoredWorldMustShow) {
        [](GoalsFixture& w, bool) {
          EXPECT_TRUE(w.Find<pellora::InteractableArea>("Other")->IsActive()) << "the end state is shown either way";
        }},
+      {"GoalReactionScenario",
+       "{\"name\": \"Bridge\", \"active\": false}," +
+           Object("Story", "{\"type\": \"Scenario\"}, {\"type\": \"GoalReactionScenario\", \"m_CompositeGoal\": " +
+                               GoalLink + ", \"m_Scenario\": " + Link("Forest/Start/Story", "Scenario") +
+                               "}, {\"type\": \"ScenarioActivation\", \"m_Objects\": [{\"object\": \"Forest/Start/Bridge\"}]}"),
+       [](GoalsFixture& w, bool) {
+         engine::Transform* bridge = w.Tile(0)->transform().Find("Bridge");
+         ASSERT_NE(bridge, nullptr);
+         EXPECT_TRUE(bridge->gameObject().activeSelf()) << "the scenario's end state is shown either way";
+       }},
   };
   for (const ReactionCase& c : cases) {
     for (const bool init : {false, true}) {

@@ -25,6 +25,7 @@
 #include "game/player/ToolHolder.h"
 #include "game/progression/Goal.h"
 #include "game/progression/GoalsContent.h"
+#include "game/progression/ProgressionContent.h"
 #include "game/resources/PoolManager.h"
 #include "game/resources/ResourcesContent.h"
 #include "game/save/CurrencyManager.h"
@@ -121,6 +122,7 @@ class GoalsFixture {
     pellora::RegisterTransportContent(registry);
     pellora::RegisterRidesContent(registry);
     pellora::RegisterGoalsContent(registry);
+    pellora::RegisterProgressionContent(registry);
     registry.RegisterComponent<ManualFlight>("ManualFlight");
     registry.RegisterComponent<ManualGoal>("ManualGoal");
     const std::vector<std::string> files{facilities_test::BaseContent(), AnimatorAsset(),

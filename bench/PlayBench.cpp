@@ -1,20 +1,33 @@
-// One frame of the game's logic while it is played: world 0 with the bot playing, and a stress world of
-// 5,000 tiles, 20,000 resources and some 500 unlock zones with the bot walking it. The game runs as the
-// headless runner runs it (no drawing). Reported per repetition: the median frame time, the heap
-// allocations of the median frame and on average (counted by a replaced global operator new), and the
-// share of frames that allocate at all.
+// The game's frame while it is played, as the headless runner steps it (no drawing), with the bot playing:
+//   world0-minuteN   world 0 from a new game, the minute of play from N to N+1 (N = 1, 10, 30, 50);
+//   world0-minutes1to50  the worst of the minutes 1 to 50 (the highest median, mean, p99 and worst);
+//   world0-30min     every frame of the 30 minutes after the first one, for the worst frame;
+//   stress-resources a world of 5,000 tiles, 4,900 of them open, with 20,000 resources, 30 minutes;
+//   stress-opening   the same map with 90 tiles open and cheap zones: tiles open all the time, 30 minutes.
+// Each frame is timed on its own and its heap allocations counted (a replaced global operator new); the
+// bot's decisions are timed apart (GameSession::botSeconds) and taken out of the game's figures, and
+// reported on their own as "<case>-bot". Everything the frame does is in: the periodic saves, the
+// analytics and ping batches, the network polling. The figures print as a table and as one JSON line
+// per case, and the table has the worst frame in the thread's processor time beside the wall clock's (on
+// a busy machine the wall clock's worst is mostly the scheduler's). PELLORA_PLAY_BENCH_MINUTES=M shortens
+// the 30-minute cases to M minutes (a quick look); PELLORA_PLAY_BENCH_WORST=N prints the N slowest frames
+// of each play with their game time; PELLORA_ALLOCATION_TRACES=N where the first N allocations come from.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <numeric>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "GameSession.h"
@@ -48,20 +61,28 @@ class TempFolder {
   fs::path path_;
 };
 
-// A stress world in the description language of the world tool: 100 x 50 tiles of meadow, four
-// resources on each, and a block of 90 tiles open around the spawn so that some 500 zones exist.
-std::string StressDescription() {
+constexpr int kColumns = 100;
+constexpr int kRows = 50;
+
+// A stress world in the description language of the world tool: 100 x 50 tiles of meadow with four
+// resources on each. `allOpen`: every tile but the top row is open (4,900), so that the resources lie
+// on open ground; otherwise a block of 90 tiles around the spawn, and some 500 cheap zones around it.
+std::string StressDescription(bool allOpen) {
   std::ostringstream d;
   d << "world 0\nname World0\ndistances 17.3205 15\ntile-radius 10\nbiome F Forest\nmap x0=0\n";
-  for (int row = 49; row >= 0; --row) {
+  for (int row = kRows - 1; row >= 0; --row) {
     std::string line(static_cast<std::size_t>(row % 2), ' ');
-    for (int i = 0; i < 100; ++i) line += "F ";
+    for (int i = 0; i < kColumns; ++i) line += "F ";
     d << row << " |" << line << "\n";
   }
   d << "resource F ResourceTree 3\nresource F ResourceRock 1\nzones TileUnlockZoneGroup\n";
   d << "spawn 100 24\n";
-  for (int row = 20; row <= 28; ++row) {
-    for (int i = 45; i < 55; ++i) {
+  const int firstRow = allOpen ? 0 : 20;
+  const int lastRow = allOpen ? kRows - 2 : 28;
+  const int firstColumn = allOpen ? 0 : 45;
+  const int lastColumn = allOpen ? kColumns - 1 : 54;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int i = firstColumn; i <= lastColumn; ++i) {
       const int col = 2 * i + (row % 2);
       if (!(col == 100 && row == 24)) d << "open " << col << " " << row << "\n";
     }
@@ -70,18 +91,100 @@ std::string StressDescription() {
   return d.str();
 }
 
-// The shipped content with world 0 replaced by the stress world, in `content`.
-void WriteStressContent(const fs::path& content) {
+// The shipped content with world 0 replaced by a stress world, in `content`.
+void WriteStressContent(const fs::path& content, bool allOpen) {
   fs::copy(PELLORA_CONTENT_DIR, content, fs::copy_options::recursive);
   std::string error;
-  auto description = worldgen::Parse(StressDescription(), error);
+  auto description = worldgen::Parse(StressDescription(allOpen), error);
   if (!description) throw std::runtime_error("stress world: " + error);
   auto built = worldgen::Build(*description, error);
   if (!built) throw std::runtime_error("stress world: " + error);
   std::ofstream(content / "worlds" / "World_0.json") << worldgen::Dump(*built);
 }
 
-void PlayFrames(benchmark::State& state, const std::string& contentDir, double warmUpSeconds) {
+// One frame as measured: the game's time (the bot's taken out), the bot's, and the allocations.
+struct FrameSample {
+  float gameUs = 0;
+  float botUs = 0;
+  float cpuUs = 0;  // the thread's processor time for the whole frame, bot included
+  int allocations = 0;
+};
+
+double ThreadCpuMicros() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+struct Figures {
+  double medianUs = 0, meanUs = 0, p99Us = 0, worstUs = 0;
+};
+
+Figures Summarise(std::vector<float> us) {
+  Figures f;
+  if (us.empty()) return f;
+  const std::size_t n = us.size();
+  f.meanUs = std::accumulate(us.begin(), us.end(), 0.0) / static_cast<double>(n);
+  std::sort(us.begin(), us.end());
+  f.medianUs = us[n / 2];
+  f.p99Us = us[std::min(n - 1, n * 99 / 100)];
+  f.worstUs = us.back();
+  return f;
+}
+
+struct CaseResult {
+  std::string name;
+  Figures game;
+  Figures bot;
+  double worstCpuUs = 0;
+  double allocationsPerFrame = 0;
+  double framesAllocatingPct = 0;
+  std::size_t frames = 0;
+};
+
+std::vector<CaseResult>& Results() {
+  static std::vector<CaseResult> results;
+  return results;
+}
+
+CaseResult Measure(const std::string& name, std::vector<FrameSample>::const_iterator begin,
+                   std::vector<FrameSample>::const_iterator end) {
+  CaseResult r;
+  r.name = name;
+  r.frames = static_cast<std::size_t>(end - begin);
+  std::vector<float> game, bot;
+  game.reserve(r.frames);
+  bot.reserve(r.frames);
+  long long allocations = 0, allocating = 0;
+  for (auto it = begin; it != end; ++it) {
+    game.push_back(it->gameUs);
+    r.worstCpuUs = std::max(r.worstCpuUs, static_cast<double>(it->cpuUs));
+    bot.push_back(it->botUs);
+    allocations += it->allocations;
+    allocating += it->allocations > 0 ? 1 : 0;
+  }
+  r.game = Summarise(std::move(game));
+  r.bot = Summarise(std::move(bot));
+  if (r.frames > 0) {
+    r.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(r.frames);
+    r.framesAllocatingPct = 100.0 * static_cast<double>(allocating) / static_cast<double>(r.frames);
+  }
+  return r;
+}
+
+void Report(benchmark::State& state, const CaseResult& r) {
+  state.counters["median_us"] = r.game.medianUs;
+  state.counters["mean_us"] = r.game.meanUs;
+  state.counters["p99_us"] = r.game.p99Us;
+  state.counters["worst_us"] = r.game.worstUs;
+  state.counters["allocs_per_frame"] = r.allocationsPerFrame;
+  state.counters["bot_mean_us"] = r.bot.meanUs;
+  Results().push_back(r);
+}
+
+// Plays a new game on `contentDir` with the bot for `seconds` of game time and returns every frame
+// from `measureFrom` seconds on. Empty, with `error`, when the game could not run.
+std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom, double seconds, std::string& error) {
   engine::Log::SetConsoleMinimum(engine::LogType::Error);
   const TempFolder data("data");
   engine::platform::DataFolder::SetPersistentDataPath(data.path().string());
@@ -91,62 +194,153 @@ void PlayFrames(benchmark::State& state, const std::string& contentDir, double w
   options.seed = 3;
   options.contentDir = contentDir;
   auto session = std::make_unique<pellora::app::GameSession>();
-  std::string error;
-  if (!session->Start(options, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  std::vector<FrameSample> samples;
+  if (!session->Start(options, error)) return samples;
   const double dt = session->runtime().FrameDuration();
-  for (double t = 0; t < warmUpSeconds; t += dt) {
-    if (!session->Frame(dt, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+  const auto warmUpFrames = static_cast<long long>(measureFrom / dt + 0.5);
+  const auto totalFrames = static_cast<long long>(seconds / dt + 0.5);
+  for (long long i = 0; i < warmUpFrames; ++i) {
+    if (!session->Frame(dt, error)) return samples;
   }
-  // Each frame timed and its allocations counted on its own: the median frame is the steady state, the
-  // periodic save (every few seconds) shows in the mean and in the share of frames that allocate.
-  std::vector<double> micros;
-  std::vector<long long> allocations;
-  micros.reserve(static_cast<std::size_t>(state.max_iterations));
-  allocations.reserve(static_cast<std::size_t>(state.max_iterations));
+  samples.reserve(static_cast<std::size_t>(totalFrames - warmUpFrames));
   if (const char* traces = std::getenv("PELLORA_ALLOCATION_TRACES")) bench::g_tracesLeft = std::atoi(traces);
-  for (auto _ : state) {
+  for (long long i = warmUpFrames; i < totalFrames; ++i) {
+    // The processor clock (a system call of about half a microsecond) is read outside the wall-clock
+    // interval, so that it adds nothing to the wall figures.
+    const double cpuBefore = ThreadCpuMicros();
+    const double botBefore = session->botSeconds();
     const long long before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     session->Frame(dt, error);
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    allocations.push_back(bench::Allocations() - before);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const long long allocations = bench::Allocations() - before;
+    const double botUs = (session->botSeconds() - botBefore) * 1e6;
+    const double cpuUs = ThreadCpuMicros() - cpuBefore;
+    samples.push_back(FrameSample{static_cast<float>(us - botUs), static_cast<float>(botUs),
+                                  static_cast<float>(cpuUs), static_cast<int>(allocations)});
   }
   bench::g_tracesLeft = 0;
-  if (!micros.empty()) {
-    const std::size_t n = micros.size();
-    const long long total = std::accumulate(allocations.begin(), allocations.end(), 0LL);
-    const auto allocating = std::count_if(allocations.begin(), allocations.end(), [](long long a) { return a > 0; });
-    std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(n / 2), micros.end());
-    const double median = micros[n / 2];
-    std::nth_element(allocations.begin(), allocations.begin() + static_cast<std::ptrdiff_t>(n / 2), allocations.end());
-    state.counters["frame_median_us"] = median;
-    state.counters["allocs_median"] = static_cast<double>(allocations[n / 2]);
-    state.counters["allocs_mean"] = static_cast<double>(total) / static_cast<double>(n);
-    state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / static_cast<double>(n);
+  if (const char* worst = std::getenv("PELLORA_PLAY_BENCH_WORST")) {
+    // The slowest frames in processor time, with the game time they came at: where to look for a hitch.
+    std::vector<std::size_t> order(samples.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const std::size_t n = std::min(order.size(), static_cast<std::size_t>(std::max(0, std::atoi(worst))));
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                      [&](std::size_t a, std::size_t b) { return samples[a].cpuUs > samples[b].cpuUs; });
+    for (std::size_t k = 0; k < n; ++k) {
+      const FrameSample& f = samples[order[k]];
+      std::fprintf(stderr, "slow frame at %.2f s: %.0f us of processor time (%.0f us of it the bot's), %d allocations\n",
+                   static_cast<double>(warmUpFrames + static_cast<long long>(order[k])) * dt, f.cpuUs, f.botUs,
+                   f.allocations);
+    }
   }
   session->Quit();
   session.reset();
+  return samples;
 }
 
-void BM_World0FrameWithTheBot(benchmark::State& state) { PlayFrames(state, PELLORA_CONTENT_DIR, 60.0); }
+double LongCaseMinutes() {
+  if (const char* minutes = std::getenv("PELLORA_PLAY_BENCH_MINUTES")) {
+    const double m = std::atof(minutes);
+    if (m > 0) return m;
+  }
+  return 30;
+}
 
-void BM_StressWorldFrameWithTheBot(benchmark::State& state) {
-  // Built once, removed when the program ends.
-  static const TempFolder content("content");
-  static const bool written = (WriteStressContent(content.path()), true);
-  (void)written;
-  PlayFrames(state, content.path().string(), 20.0);
+void BM_World0(benchmark::State& state) {
+  constexpr double kMinute = 60;
+  constexpr int kLastMinute = 50;
+  for (auto _ : state) {
+    std::string error;
+    const std::vector<FrameSample> samples = Play(PELLORA_CONTENT_DIR, kMinute, (kLastMinute + 1) * kMinute, error);
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const auto perMinute = static_cast<std::ptrdiff_t>(samples.size() / kLastMinute);
+    auto minute = [&](int m) { return samples.begin() + (m - 1) * perMinute; };
+    Figures worstMinute;
+    double worstAllocations = 0;
+    for (int m = 1; m <= kLastMinute; ++m) {
+      const CaseResult r = Measure("", minute(m), minute(m) + perMinute);
+      worstMinute.medianUs = std::max(worstMinute.medianUs, r.game.medianUs);
+      worstMinute.meanUs = std::max(worstMinute.meanUs, r.game.meanUs);
+      worstMinute.p99Us = std::max(worstMinute.p99Us, r.game.p99Us);
+      worstMinute.worstUs = std::max(worstMinute.worstUs, r.game.worstUs);
+      worstAllocations = std::max(worstAllocations, r.allocationsPerFrame);
+      if (m == 1 || m == 10 || m == 30 || m == 50)
+        Results().push_back(Measure("world0-minute" + std::to_string(m), minute(m), minute(m) + perMinute));
+    }
+    CaseResult all = Measure("world0-30min", minute(1), minute(31));
+    Report(state, all);
+    CaseResult worst = Measure("world0-minutes1to50", minute(1), minute(kLastMinute + 1));
+    worst.game = worstMinute;
+    worst.allocationsPerFrame = worstAllocations;
+    Results().push_back(worst);
+    state.SetIterationTime(all.game.medianUs * 1e-6);
+  }
+}
+
+void Stress(benchmark::State& state, bool allOpen, const char* name) {
+  // Built once per kind, removed when the program ends.
+  static const TempFolder resourcesContent("content-resources");
+  static const TempFolder openingContent("content-opening");
+  const TempFolder& content = allOpen ? resourcesContent : openingContent;
+  if (!fs::exists(content.path() / "worlds")) WriteStressContent(content.path(), allOpen);
+  for (auto _ : state) {
+    std::string error;
+    // The first 20 seconds load the world and are left out: the load has its own benchmark.
+    const std::vector<FrameSample> samples =
+        Play(content.path().string(), 20.0, 20.0 + LongCaseMinutes() * 60.0, error);
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const CaseResult r = Measure(name, samples.begin(), samples.end());
+    Report(state, r);
+    state.SetIterationTime(r.game.medianUs * 1e-6);
+  }
+}
+
+void BM_StressResources(benchmark::State& state) { Stress(state, true, "stress-resources"); }
+void BM_StressOpening(benchmark::State& state) { Stress(state, false, "stress-opening"); }
+
+void PrintResults() {
+  const std::vector<CaseResult>& results = Results();
+  if (results.empty()) return;
+  std::printf("\n%-22s %9s %9s %9s %10s %10s %13s %11s %9s %9s %10s\n", "case", "median us", "mean us", "p99 us",
+              "worst us", "worst cpu", "allocs/frame", "% allocate", "bot med", "bot mean", "bot worst");
+  for (const CaseResult& r : results) {
+    std::printf("%-22s %9.2f %9.2f %9.2f %10.1f %10.1f %13.3f %11.2f %9.2f %9.2f %10.1f\n", r.name.c_str(),
+                r.game.medianUs, r.game.meanUs, r.game.p99Us, r.game.worstUs, r.worstCpuUs, r.allocationsPerFrame,
+                r.framesAllocatingPct, r.bot.medianUs, r.bot.meanUs, r.bot.worstUs);
+  }
+  std::printf(
+      "(wall-clock microseconds of the game's frame without the bot; \"worst cpu\" is the worst frame in the\n"
+      " thread's processor time, bot included: far below \"worst us\" when the machine took the processor away)\n\n");
+  for (const CaseResult& r : results) {
+    std::printf(
+        "{\"name\": \"%s\", \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, \"worstUs\": %.3f, "
+        "\"allocationsPerFrame\": %.4f}\n",
+        r.name.c_str(), r.game.medianUs, r.game.meanUs, r.game.p99Us, r.game.worstUs, r.allocationsPerFrame);
+    std::printf(
+        "{\"name\": \"%s-bot\", \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, \"worstUs\": %.3f}\n",
+        r.name.c_str(), r.bot.medianUs, r.bot.meanUs, r.bot.p99Us, r.bot.worstUs);
+  }
+  std::fflush(stdout);
 }
 
 }  // namespace
 
-BENCHMARK(BM_World0FrameWithTheBot)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StressWorldFrameWithTheBot)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_World0)->Name("World0Play")->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_StressResources)->Name("StressResourcesPlay")->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_StressOpening)->Name("StressOpeningPlay")->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintResults();
+  return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EnabledComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/MediationAdOverlay.h"
@@ -44,7 +45,7 @@ void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
   // Rewarded offers, looked at once a second.
   if (now < nextOfferLook_ || now - lastOfferAt_ < kOfferSpacingSeconds) return;
   nextOfferLook_ = now + 1.0;
-  for (RewardedButtonUI* offer : runtime.FindObjectsOfType<RewardedButtonUI>()) {
+  for (RewardedButtonUI* offer : engine::EnabledComponents<RewardedButtonUI>::Of(runtime)) {
     if (!offer->IsShown() || !offer->IsAvailable()) continue;
     const CurrencySOImpl* currency = offer->Reward().Currency();
     const double held = currency != nullptr ? currency->Value() : 0.0;
@@ -55,7 +56,7 @@ void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
     return;
   }
   // A loot bag it stands by opens for an ad: always worth it.
-  for (LootBagUI* bag : runtime.FindObjectsOfType<LootBagUI>()) {
+  for (LootBagUI* bag : engine::EnabledComponents<LootBagUI>::Of(runtime)) {
     if (!bag->IsWatchAdsShown() || !bag->IsAvailable() || bag->m_WatchAds == nullptr) continue;
     engine::Button* button = bag->m_WatchAds->GetComponentInChildren<engine::Button>();
     if (button == nullptr) continue;

@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include <chrono>
+
 #include "AnalyticsDelivery.h"
 
 
@@ -224,6 +226,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
 
 bool GameSession::Frame(double seconds, std::string& error) {
   // The bot or the script acts on what the last frame left, as a player's finger does.
+  const auto botStarted = std::chrono::steady_clock::now();
   if (launched_ && mapManager_ != nullptr) {
     const double now = engine::Time::TimeSinceStart();
     if (autoPlayer_) autoPlayer_->Tick(*mapManager_, now, static_cast<float>(seconds));
@@ -233,6 +236,7 @@ bool GameSession::Frame(double seconds, std::string& error) {
   }
   if (autoPlayerAds_) {
     autoPlayerAds_->Tick(runtime_, engine::Time::TimeSinceStart());
+    botSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - botStarted).count();
   } else if (options_.headless || !options_.screenshot.empty()) {
     AnswerConsentUnattended();
   }

@@ -58,6 +58,8 @@ class GameSession {
   // The bot, when it plays.
   const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
   const AutoPlayerAds* autoPlayerAds() const { return autoPlayerAds_.get(); }
+  // Wall-clock seconds the bot has spent deciding (its ticks), so that its cost is told from the game's.
+  double botSeconds() const { return botSeconds_; }
   // The current tool level, or -1 before the player exists.
   int ToolLevel() const;
   // The analytics sender, once the application's composition root has bound it.
@@ -98,6 +100,7 @@ class GameSession {
   bool launched_ = false;
   int runs_ = 0;
   int unlockedByHook_ = 0;
+  double botSeconds_ = 0;
 };
 
 }  // namespace pellora::app

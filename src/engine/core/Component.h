@@ -24,6 +24,10 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
+  // Whether it has been added to an object (a component is built first, then attached).
+  bool attached() const { return owner_ != nullptr; }
+  // True from the moment its destruction runs (OnDestroy called or about to be).
+  bool destroyed() const { return destroyed_; }
   Transform& transform() const;
   Runtime& runtime() const;
   const std::string& name() const;

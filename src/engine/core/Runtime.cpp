@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -23,11 +24,20 @@ Runtime::~Runtime() {
     scenes_.pop_back();
   }
   scheduler_.StopEverything();
-  while (!systems_.empty()) systems_.pop_back();  // newest first
+  while (!systems_.empty()) {  // newest first
+    SystemBase* gone = systems_.back().second.get();
+    std::replace(systemsById_.begin(), systemsById_.end(), gone, static_cast<SystemBase*>(nullptr));
+    systems_.pop_back();
+  }
   if (g_current == this) g_current = previousCurrent_;
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+std::size_t Runtime::NextSystemId() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Scene& Runtime::CreateScene(std::string name, int buildIndex) {
   scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));

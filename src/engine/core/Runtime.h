@@ -96,23 +96,24 @@ class Runtime {
   }
 
   // A per-runtime engine system (physics world, tween manager ...), built on first use as T(Runtime&) and
-  // destroyed with the runtime, after the scenes.
+  // destroyed with the runtime, after the scenes. Found by a number given to each system type once, so
+  // that looking a system up every frame (as components do) costs an index, not a search.
   template <class T>
   T& System() {
-    for (auto& [type, holder] : systems_) {
-      if (*type == typeid(T)) return static_cast<SystemHolder<T>&>(*holder).value;
-    }
+    if (T* found = FindSystem<T>()) return *found;
     auto holder = std::make_unique<SystemHolder<T>>(*this);
     T& value = holder->value;
+    const std::size_t id = SystemId<T>();
+    if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
+    systemsById_[id] = holder.get();
     systems_.emplace_back(&typeid(T), std::move(holder));
     return value;
   }
   template <class T>
   T* FindSystem() {
-    for (auto& [type, holder] : systems_) {
-      if (*type == typeid(T)) return &static_cast<SystemHolder<T>&>(*holder).value;
-    }
-    return nullptr;
+    const std::size_t id = SystemId<T>();
+    if (id >= systemsById_.size() || systemsById_[id] == nullptr) return nullptr;
+    return &static_cast<SystemHolder<T>*>(systemsById_[id])->value;
   }
 
   // Hooks for engine systems: physics steps after FixedUpdate; tweens run after Update (before the
@@ -143,6 +144,12 @@ class Runtime {
   struct SystemBase {
     virtual ~SystemBase() = default;
   };
+  static std::size_t NextSystemId();
+  template <class T>
+  static std::size_t SystemId() {
+    static const std::size_t id = NextSystemId();
+    return id;
+  }
   template <class T>
   struct SystemHolder final : SystemBase {
     explicit SystemHolder(Runtime& runtime) : value(runtime) {}
@@ -165,6 +172,7 @@ class Runtime {
   std::vector<PendingLoad> pendingLoads_;
   Scene* persistentScene_ = nullptr;
   std::vector<std::pair<const std::type_info*, std::unique_ptr<SystemBase>>> systems_;
+  std::vector<SystemBase*> systemsById_;  // by SystemId; none where that system is not built
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::vector<Component*> lists_[3];
   bool listsDirty_ = false;

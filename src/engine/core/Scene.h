@@ -32,6 +32,9 @@ class Scene {
                           const std::function<void(GameObject&)>& beforeAwake = {});
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // True from the moment the scene starts destroying everything in it: searches of the runtime skip it
+  // (what is found there is about to go).
+  bool unloading() const { return unloading_; }
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -51,9 +54,6 @@ class Scene {
   std::unique_ptr<GameObject> DetachRoot(GameObject* root);
   void AttachRoot(std::unique_ptr<GameObject> root);
   void DestroyAll();
-  // True from the moment the scene starts destroying everything in it: searches of the runtime skip it
-  // (what is found there is about to go).
-  bool unloading() const { return unloading_; }
 
   Runtime& runtime_;
   std::string name_;

@@ -125,10 +125,13 @@ void MediationAdOverlay::Build() {
 }
 
 void MediationAdOverlay::LateUpdate() {
+  // Only what changed is written: the banner stays on screen for the whole game, and laying it out or
+  // building its text every frame would cost the frame a layout pass and an allocation.
   if (network_ == nullptr) return;
   const SimulatedMediationNetwork::ShowingAd* ad = network_->CurrentAd();
   if (ad == nullptr) {
     if (card_->activeSelf()) card_->SetActive(false);
+    shownSecondsLeft_ = -1;
   } else {
     if (!card_->activeSelf()) card_->SetActive(true);
     const bool rewarded = ad->adInfo.format == MediationAdFormat::Rewarded;
@@ -136,13 +139,16 @@ void MediationAdOverlay::LateUpdate() {
     title_->SetText(ad->adInfo.networkName);
     const double shown = network_->SecondsShown();
     const int left = std::max(0, static_cast<int>(std::ceil(ad->lengthSeconds - shown)));
-    countdown_->SetText(left > 0 ? "Ends in " + std::to_string(left) + " s" : "Thanks for watching");
+    if (left != shownSecondsLeft_) {
+      shownSecondsLeft_ = left;
+      countdown_->SetText(left > 0 ? "Ends in " + std::to_string(left) + " s" : "Thanks for watching");
+    }
     progress_->SetFillAmount(ad->lengthSeconds > 0 ? static_cast<float>(shown / ad->lengthSeconds) : 1.0f);
     const bool closable = network_->CanClose();
     if (closeButton_->gameObject().activeSelf() != closable) closeButton_->gameObject().SetActive(closable);
   }
-  const std::optional<SimulatedMediationNetwork::BannerView> view = network_->VisibleBanner();
-  if (!view) {
+  SimulatedMediationNetwork::BannerView* view = &bannerView_;
+  if (!network_->VisibleBanner(bannerView_)) {
     if (banner_->activeSelf()) banner_->SetActive(false);
     return;
   }
@@ -150,11 +156,17 @@ void MediationAdOverlay::LateUpdate() {
   const bool top = view->position == MediationBannerPosition::TopCenter ||
                    view->position == MediationBannerPosition::TopLeft ||
                    view->position == MediationBannerPosition::TopRight;
-  bannerRect_->anchorMin = {0, top ? 1.0f : 0.0f};
-  bannerRect_->anchorMax = {1, top ? 1.0f : 0.0f};
-  bannerRect_->SetOffsetMin({0, top ? -64.0f : 0.0f});
-  bannerRect_->SetOffsetMax({0, top ? 0.0f : 64.0f});
-  bannerText_->SetText("Ad - " + view->networkName);
+  if (bannerLaidOut_ == 0 || (bannerLaidOut_ > 0) != top) {
+    bannerLaidOut_ = top ? 1 : -1;
+    bannerRect_->anchorMin = {0, top ? 1.0f : 0.0f};
+    bannerRect_->anchorMax = {1, top ? 1.0f : 0.0f};
+    bannerRect_->SetOffsetMin({0, top ? -64.0f : 0.0f});
+    bannerRect_->SetOffsetMax({0, top ? 0.0f : 64.0f});
+  }
+  if (view->networkName != bannerNetwork_) {
+    bannerNetwork_ = view->networkName;
+    bannerText_->SetText("Ad - " + view->networkName);
+  }
 }
 
 }  // namespace engine::platform

@@ -5,7 +5,10 @@
 // without drawing them; the ads last their length all the same.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/platform/SimulatedMediationNetwork.h"
 
 namespace engine {
 class Button;
@@ -48,6 +51,12 @@ class MediationAdOverlay final : public Component {
   Button* closeButton_ = nullptr;
   Text* bannerText_ = nullptr;
   RectTransform* bannerRect_ = nullptr;
+  // What the last LateUpdate wrote: the countdown's seconds (-1: none), the banner's side (0: not laid
+  // out yet, 1 top, -1 bottom) and network.
+  int shownSecondsLeft_ = -1;
+  int bannerLaidOut_ = 0;
+  std::string bannerNetwork_;
+  SimulatedMediationNetwork::BannerView bannerView_;
 };
 
 }  // namespace engine::platform

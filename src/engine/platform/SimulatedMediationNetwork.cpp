@@ -363,15 +363,20 @@ void SimulatedMediationNetwork::DestroyBanner(const std::string& adUnitId) {
 }
 
 std::optional<SimulatedMediationNetwork::BannerView> SimulatedMediationNetwork::VisibleBanner() const {
+  BannerView view;
+  if (!VisibleBanner(view)) return std::nullopt;
+  return view;
+}
+
+bool SimulatedMediationNetwork::VisibleBanner(BannerView& view) const {
   for (const auto& [id, banner] : banners_) {
     if (!banner.visible || !banner.loaded) continue;
-    BannerView view;
     view.position = banner.position;
     view.networkName = banner.loaded->networkName;
     std::copy(std::begin(banner.background), std::end(banner.background), std::begin(view.background));
-    return view;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 void SimulatedMediationNetwork::ShowMediationDebugger() {

@@ -113,6 +113,8 @@ class SimulatedMediationNetwork final : public MediationSdk {
   };
   // The banner on screen: created, shown and filled.
   std::optional<BannerView> VisibleBanner() const;
+  // The same into `view` (its string's room reused, for a caller that asks every frame); false without one.
+  bool VisibleBanner(BannerView& view) const;
 
   // Raised on the main thread when a full-screen ad starts and when it ends.
   Event<MediationAdFormat> onAdOpened;

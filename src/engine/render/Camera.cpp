@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -10,10 +11,14 @@
 namespace engine {
 
 Camera* Camera::Main(Runtime& runtime) {
+  // The registry holds only the enabled cameras (one or two): the search is a few comparisons, and it
+  // always sees a camera replaced, retagged or destroyed. Call it where the camera is needed rather than
+  // keeping the pointer.
+  static const std::string kTag = "MainCamera";
   RenderRegistry* registry = runtime.FindSystem<RenderRegistry>();
   if (registry == nullptr || registry->cameras().empty()) return nullptr;
   for (Camera* camera : registry->cameras()) {
-    if (camera->gameObject().CompareTag("MainCamera")) return camera;
+    if (camera->gameObject().CompareTag(kTag)) return camera;
   }
   return registry->cameras().front();
 }

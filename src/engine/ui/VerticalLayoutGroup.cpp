@@ -9,43 +9,31 @@
 
 namespace engine {
 
-namespace {
-
-struct Item {
-  RectTransform* rect;
-  glm::vec2 size;
-};
-
-// On an axis the group controls, a child measures what its layout element prefers (0 without one): its
-// current size is the group's own doing and would feed back into the next pass. Elsewhere it keeps its size.
-glm::vec2 ChildSize(const RectTransform& child, bool controlWidth, bool controlHeight) {
-  glm::vec2 size = child.rect().size();
-  const auto* element = child.GetComponent<LayoutElement>();
-  if (element != nullptr && !element->enabled()) element = nullptr;
-  if (controlWidth) size.x = element != nullptr ? std::max(element->preferredWidth, 0.0f) : 0.0f;
-  if (controlHeight) size.y = element != nullptr ? std::max(element->preferredHeight, 0.0f) : 0.0f;
-  return size;
-}
-
-}  // namespace
-
 void VerticalLayoutGroup::Rebuild() {
   auto* self = GetComponent<RectTransform>();
   if (self == nullptr) return;
+  // Runs every LateUpdate: the rectangle of the group is worked out once (a walk up to its canvas) and
+  // each child's from it, and the list keeps its room from frame to frame.
+  const Rect area = self->rect();
 
-  std::vector<Item> items;
+  std::vector<Item>& items = items_;
+  items.clear();
   for (const auto& child : gameObject().children()) {
     if (!child->activeInHierarchy()) continue;
     auto* rect = child->GetComponent<RectTransform>();
     if (rect == nullptr) continue;
-    if (const auto* element = child->GetComponent<LayoutElement>();
-        element != nullptr && element->enabled() && element->ignoreLayout) {
-      continue;
-    }
-    items.push_back({rect, ChildSize(*rect, childControlWidth, childControlHeight)});
+    const auto* element = child->GetComponent<LayoutElement>();
+    if (element != nullptr && !element->enabled()) element = nullptr;
+    if (element != nullptr && element->ignoreLayout) continue;
+    // On an axis the group controls, a child measures what its layout element prefers (0 without one):
+    // its current size is the group's own doing and would feed back into the next pass. Elsewhere it
+    // keeps its size (that of its rectangle in this one).
+    glm::vec2 size = area.size() * (rect->anchorMax - rect->anchorMin) + rect->sizeDelta();
+    if (childControlWidth) size.x = element != nullptr ? std::max(element->preferredWidth, 0.0f) : 0.0f;
+    if (childControlHeight) size.y = element != nullptr ? std::max(element->preferredHeight, 0.0f) : 0.0f;
+    items.push_back({rect, size});
   }
 
-  Rect area = self->rect();
   float innerWidth = std::max(0.0f, area.width - padding.left - padding.right);
   float innerHeight = std::max(0.0f, area.height - padding.top - padding.bottom);
 

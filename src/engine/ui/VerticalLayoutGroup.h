@@ -5,10 +5,15 @@
 // and at once by `Rebuild()` (after changing children, before reading their rectangles).
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Alignment.h"
 
 namespace engine {
+
+class RectTransform;
 
 struct RectOffset {
   float left = 0;
@@ -36,7 +41,12 @@ class VerticalLayoutGroup : public Component {
   void LateUpdate() override { Rebuild(); }
 
  private:
+  struct Item {
+    RectTransform* rect;
+    glm::vec2 size;
+  };
   float preferredHeight_ = 0;
+  std::vector<Item> items_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/facilities/LootBagUI.h"
 
+#include "engine/core/EnabledComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/fx/FXAnim.h"
@@ -21,6 +22,11 @@ void LootBagUI::Awake() {
     SetAvailable(false);
   }
 }
+
+// Kept in the runtime's list of enabled LootBagUI, so that whoever looks for the offers on screen
+// need not walk the world.
+void LootBagUI::OnEnable() { engine::EnabledComponents<LootBagUI>::Add(*this); }
+void LootBagUI::OnDisable() { engine::EnabledComponents<LootBagUI>::Remove(*this); }
 
 void LootBagUI::OnDestroy() {
   if (_gameAdsManager != nullptr) _gameAdsManager->OnRewardedAvailable.Remove(availableToken);

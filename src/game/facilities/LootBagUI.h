@@ -37,6 +37,8 @@ class LootBagUI : public engine::Component, public engine::di::Injectable {
 
   void Inject(const engine::di::Container& container) override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   // Both price texts: the amount followed by the currency's curved icon.

@@ -1,5 +1,6 @@
 #include "game/facilities/RewardedButtonUI.h"
 
+#include "engine/core/EnabledComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,11 @@ void RewardedButtonUI::Awake() {
   if (fxAnimHide != nullptr) fxAnimHide->Sample(1.0f);
   SetAvailable(false);
 }
+
+// Kept in the runtime's list of enabled RewardedButtonUI, so that whoever looks for the offers on screen
+// need not walk the world.
+void RewardedButtonUI::OnEnable() { engine::EnabledComponents<RewardedButtonUI>::Add(*this); }
+void RewardedButtonUI::OnDisable() { engine::EnabledComponents<RewardedButtonUI>::Remove(*this); }
 
 void RewardedButtonUI::OnDestroy() {
   if (button != nullptr) button->onClick.Remove(clickToken);

@@ -30,6 +30,8 @@ class RewardedButtonUI : public engine::Component {
   engine::GameObject* disabledLook = nullptr;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   void Configure(const CurrencyAmount& reward);

@@ -20,10 +20,14 @@ engine::Sequence RaiseWornSkinLater(engine::Ref<PlayerSkinManager> self) {
 }  // namespace
 
 PlayerSkinManager* PlayerSkinManager::Find() {
+  // Kept as a weak handle: the search walks every object of the scenes, so it runs again only once the
+  // manager found last is destroyed (with its scene, or the runtime).
+  static engine::Ref<PlayerSkinManager> found;
   engine::Runtime* runtime = engine::Runtime::Current();
   if (runtime == nullptr) return nullptr;
-  std::vector<PlayerSkinManager*> all = runtime->FindObjectsOfType<PlayerSkinManager>(true);
-  return all.empty() ? nullptr : all.front();
+  if (PlayerSkinManager* manager = found.Get(); manager != nullptr && &manager->runtime() == runtime) return manager;
+  found = runtime->FindObjectOfType<PlayerSkinManager>(true);
+  return found.Get();
 }
 
 void PlayerSkinManager::Inject(const engine::di::Container& container) {

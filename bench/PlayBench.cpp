@@ -34,6 +34,10 @@
 #include "WorldGen.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/Screen.h"
+#include "game/world/Map.h"
+#include "game/world/MapManager.h"
+#include "game/world/Tile.h"
 
 namespace {
 
@@ -184,6 +188,23 @@ void Report(benchmark::State& state, const CaseResult& r) {
 
 // Plays a new game on `contentDir` with the bot for `seconds` of game time and returns every frame
 // from `measureFrom` seconds on. Empty, with `error`, when the game could not run.
+int OpenTiles(const pellora::app::GameSession& session) {
+  const pellora::MapManager* mapManager = session.mapManager();
+  const pellora::Map* map = mapManager != nullptr ? mapManager->CurrentMap() : nullptr;
+  if (map == nullptr) return 0;
+  int open = 0;
+  for (const pellora::Tile* tile : map->RegisteredTiles()) open += tile->IsUnlocked() ? 1 : 0;
+  return open;
+}
+
+// What the bot did while it was measured, so that a cheap frame is seen to be a frame of play.
+struct PlayMarks {
+  int openTilesAtStart = 0;
+  int openTilesAtEnd = 0;
+  int worldAtEnd = -1;
+};
+PlayMarks g_lastPlay;
+
 std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom, double seconds, std::string& error) {
   engine::Log::SetConsoleMinimum(engine::LogType::Error);
   const TempFolder data("data");
@@ -193,6 +214,8 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
   options.autoplay = true;
   options.seed = 3;
   options.contentDir = contentDir;
+  // The interface laid out on the window's screen, as the headless runner does.
+  engine::Screen::SetSize(1280, 720);
   auto session = std::make_unique<pellora::app::GameSession>();
   std::vector<FrameSample> samples;
   if (!session->Start(options, error)) return samples;
@@ -203,8 +226,20 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
     if (!session->Frame(dt, error)) return samples;
   }
   samples.reserve(static_cast<std::size_t>(totalFrames - warmUpFrames));
+  g_lastPlay = PlayMarks{};
+  g_lastPlay.openTilesAtStart = OpenTiles(*session);
   if (const char* traces = std::getenv("PELLORA_ALLOCATION_TRACES")) bench::g_tracesLeft = std::atoi(traces);
+  // PELLORA_ALLOCATION_TRACES_AT=T: the traces start with the frame at T seconds instead (a slow frame's).
+  long long tracesFrom = -1;
+  if (const char* at = std::getenv("PELLORA_ALLOCATION_TRACES_AT")) {
+    tracesFrom = static_cast<long long>(std::atof(at) / dt + 0.5) - 1;
+    bench::g_tracesLeft = 0;
+  }
   for (long long i = warmUpFrames; i < totalFrames; ++i) {
+    if (i == tracesFrom) {
+      const char* traces = std::getenv("PELLORA_ALLOCATION_TRACES");
+      bench::g_tracesLeft = traces != nullptr ? std::atoi(traces) : 20;
+    }
     // The processor clock (a system call of about half a microsecond) is read outside the wall-clock
     // interval, so that it adds nothing to the wall figures.
     const double cpuBefore = ThreadCpuMicros();
@@ -220,6 +255,10 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
                                   static_cast<float>(cpuUs), static_cast<int>(allocations)});
   }
   bench::g_tracesLeft = 0;
+  g_lastPlay.openTilesAtEnd = OpenTiles(*session);
+  if (session->mapManager() != nullptr) g_lastPlay.worldAtEnd = session->mapManager()->GetCurrentWorldID();
+  std::fprintf(stderr, "played from %.0f s to %.0f s: %d tiles open at the start, %d at the end (world %d)\n",
+               measureFrom, seconds, g_lastPlay.openTilesAtStart, g_lastPlay.openTilesAtEnd, g_lastPlay.worldAtEnd);
   if (const char* worst = std::getenv("PELLORA_PLAY_BENCH_WORST")) {
     // The slowest frames in processor time, with the game time they came at: where to look for a hitch.
     std::vector<std::size_t> order(samples.size());

@@ -164,6 +164,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["adsShown"] = adsShown;
     session.recorder().trains().AddSummary(summary, session.mapManager());
     summary["worldsVisited"] = session.recorder().worldsVisited();
+    summary["congratulationsShown"] = session.recorder().congratulationsShown();
     const PlayerSkinManager* skins = PlayerSkinManager::Find();
     summary["skin"] = skins != nullptr && skins->CurrentSkin() != nullptr ? skins->CurrentSkin()->GetSkinID() : "";
     nlohmann::ordered_json powerupsTaken = nlohmann::ordered_json::object();

@@ -14,6 +14,7 @@
 #include "game/resources/Resource.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/ui/CongratulationsView.h"
 #include "game/unlock/UnlockZone.h"
 #include "game/world/MapManager.h"
 
@@ -98,6 +99,11 @@ PlayRecorder::PlayRecorder() {
   });
   WatchRides();
   WatchTravellers();
+  congratulationsToken_ =
+      CongratulationsView::OnAnyCongratulations.Add([this](CongratulationsView&, const std::string& word) {
+        ++congratulationsShown_;
+        if (tracing_) Write("congratulations", Json{{"word", word}}.dump());
+      });
 }
 
 PlayRecorder::~PlayRecorder() {
@@ -106,6 +112,7 @@ PlayRecorder::~PlayRecorder() {
   StopWatchingTravellers();
   StopWatchingAds();
   Tile::OnAnyTileActivated.Remove(tileActivatedToken_);
+  CongratulationsView::OnAnyCongratulations.Remove(congratulationsToken_);
   if (analytics_) analytics_->recorder = nullptr;
   if (currencyManager_ != nullptr) {
     std::size_t i = 0;

@@ -73,6 +73,8 @@ class PlayRecorder {
   const std::map<std::string, int>& powerupsTaken() const { return powerupsTaken_; }
   int powerupsSpawned() const { return powerupsSpawned_; }
   int powerupsExpired() const { return powerupsExpired_; }
+  // Congratulation bursts shown (a tile that deserves one opened in play).
+  int congratulationsShown() const { return congratulationsShown_; }
 
   // The ads (PlayRecorderAds.cpp): what the SDK loaded or failed to load, once the kit has started, and
   // what the game asked for and how each ad ended.
@@ -130,6 +132,8 @@ class PlayRecorder {
   int powerupsSpawned_ = 0;
   int powerupsExpired_ = 0;
   std::unique_ptr<TrainTrace> trains_;
+  int congratulationsShown_ = 0;
+  engine::EventToken congratulationsToken_ = 0;
 };
 
 }  // namespace pellora::app

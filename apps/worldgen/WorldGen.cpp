@@ -248,6 +248,14 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
       int y = 0;
       if (!ToInt(w[1], x) || !ToInt(w[2], y)) return fail("trigger X Y TEMPLATE needs the cell's grid position");
       world.triggers[{x, y}].push_back(w[3]);
+    } else if (keyword == "every-tile" && w.size() >= 3) {
+      std::string letters;
+      for (std::size_t i = 2; i < w.size(); ++i) {
+        if (w[i] != "*" && w[i].size() != 1)
+          return fail("every-tile TEMPLATE LETTER... (or *) names biome letters");
+        letters += w[i];
+      }
+      world.everyTile.emplace_back(w[1], letters);
     } else if (keyword == "prop" && w.size() >= 4 && w[1].size() == 1) {
       Prop prop;
       prop.mesh = w[2];
@@ -379,6 +387,14 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   if (!world.spawn) {
     error = "the world has no spawn tile";
     return std::nullopt;
+  }
+  for (const auto& [templateName, letters] : world.everyTile) {
+    for (char letter : letters) {
+      if (letter != '*' && world.biomes.count(letter) == 0) {
+        error = "every-tile " + templateName + ": no biome has the letter " + std::string(1, letter);
+        return std::nullopt;
+      }
+    }
   }
   for (const auto& [cell, templates] : world.triggers) {
     if (cells.count(cell) == 0) {
@@ -523,6 +539,10 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
         }
         if (step == 0 && world.triggers.count(k) != 0) {
           for (const std::string& trigger : world.triggers.at(k)) children.push_back(Json{{"name", trigger}, {"prefab", trigger}});
+        }
+        for (const auto& [templateName, letters] : world.everyTile) {
+          if (letters.find('*') != std::string::npos || letters.find(letter) != std::string::npos)
+            children.push_back(Json{{"name", templateName}, {"prefab", templateName}});
         }
         // What is seen: the ground in the biome's colour down to below the sea, and the props on top of
         // the highest tile of the cell (the lower ones stand under it).

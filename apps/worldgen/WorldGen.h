@@ -53,6 +53,7 @@ struct TrackCircuit {
   std::vector<std::pair<int, int>> cells;
   std::optional<std::pair<int, int>> reservoir;
   std::optional<std::pair<int, int>> station;
+  double stationMultiplier = 2;  // the station's payout while the train income powerup is on
 };
 
 // An instance of a content template standing on a cell (on its highest tile), `dx` `dz` from the
@@ -92,6 +93,8 @@ struct WorldDescription {
   FacilityStatements facilities;  // converters, workshops, bags and carry quests on chosen tiles
   std::map<std::pair<int, int>, std::vector<std::string>> triggers;  // cell -> templates reacting to its opening
   std::vector<TravellerStatement> travellers;  // characters making a journey (Travellers.h)
+  // Templates put on every tile of the listed biome letters ("*": of every biome), in statement order.
+  std::vector<std::pair<std::string, std::string>> everyTile;
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".

@@ -1,6 +1,7 @@
 // The track statements of the world descriptions: circuits laid over cells, and the hubs beside them.
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "WorldGen.h"
 
@@ -23,6 +24,16 @@ constexpr Side kSides[] = {{"TOP_LEFT", -1, 1}, {"TOP_RIGHT", 1, 1},     {"LEFT"
 double Round4(double v) {
   const double r = std::round(v * 10000.0) / 10000.0;
   return r == 0 ? 0.0 : r;
+}
+
+bool ReadNumber(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
 }
 
 bool ReadCell(const std::string& word, Key& out) {
@@ -102,10 +113,14 @@ bool ParseTrackStatement(const std::vector<std::string>& w, WorldDescription& wo
     world.circuits.push_back(circuit);
     return true;
   }
-  // hub NAME reservoir|station X,Y
+  // hub NAME reservoir|station X,Y [multiplier=M]
   Key cell;
-  if (w.size() != 4 || (w[2] != "reservoir" && w[2] != "station") || !ReadCell(w[3], cell)) {
-    why = "hub NAME reservoir|station X,Y";
+  double multiplier = 2;
+  const bool withMultiplier = w.size() == 5 && w[2] == "station" && w[4].rfind("multiplier=", 0) == 0 &&
+                              ReadNumber(w[4].substr(11), multiplier) && multiplier >= 1;
+  if ((w.size() != 4 && !withMultiplier) || (w[2] != "reservoir" && w[2] != "station") ||
+      !ReadCell(w[3], cell)) {
+    why = "hub NAME reservoir|station X,Y (a station may add multiplier=M, M >= 1)";
     return false;
   }
   for (TrackCircuit& circuit : world.circuits) {
@@ -121,6 +136,7 @@ bool ParseTrackStatement(const std::vector<std::string>& w, WorldDescription& wo
       return false;
     }
     (w[2] == "reservoir" ? circuit.reservoir : circuit.station) = cell;
+    if (w[2] == "station") circuit.stationMultiplier = multiplier;
     return true;
   }
   why = "hub names no track declared before it: " + w[1];
@@ -233,7 +249,10 @@ void AddTracks(const WorldDescription& world, const Key& cell, const std::string
       Json hubChildren = Json::array({Json{{"name", "Building"}, {"prefab", reservoir ? "ReservoirBuilding" : "StationBuilding"}}});
       if (station) {
         hubComponent["m_ZoneUpgrade"] = Json{{"object", hubPath + "/Zone"}};
+        hubComponent["powerupMulitplier"] = circuit.stationMultiplier;
         hubChildren.push_back(Json{{"name", "Zone"}, {"prefab", "UpgradeStationZone"}, {"position", {3.2, 0.0, 1.0}}});
+        hubChildren.push_back(
+            Json{{"name", "Hint"}, {"prefab", "WorldTooltip"}, {"position", {0.0, 6.0, 0.0}}});
       }
       // The flights' arc: up from the start, over, and down into the target.
       Json flight{{"type", flightType},
@@ -242,8 +261,26 @@ void AddTracks(const WorldDescription& world, const Key& cell, const std::string
                       {"time": 0.5, "value": 1, "inTangent": 0, "outTangent": 0}, {"time": 1, "value": 0, "inTangent": -4, "outTangent": -4}])")},
                   {"m_MoveCurve", Json::parse(R"([{"time": 0, "value": 0, "inTangent": 0, "outTangent": 1.5},
                       {"time": 1, "value": 1, "inTangent": 1, "outTangent": 0}])")}};
-      place(Json{{"name", hubName}, {"components", Json::array({hubComponent, flight})}, {"children", hubChildren}},
-            freeSides[0], 0.55);
+      Json hubComponents = Json::array({hubComponent, flight});
+      if (station) {
+        // The train income powerup raises the station's payout while it lasts.
+        hubComponents.push_back(
+            Json{{"type", "PowerupReactorBehaviour"},
+                 {"_powerupType", "TRAIN_COLLECT_RESOURCES_UP"},
+                 {"_onPowerupActivation",
+                  Json::array({Json{{"object", hubPath}, {"operation", "ActivatePowerup"}}})},
+                 {"_onPowerupDeactivation",
+                  Json::array({Json{{"object", hubPath}, {"operation", "DeactivatePowerup"}}})}});
+        // Until the rails reach it, the station's upgrades stay shut: a hint says why.
+        hubComponents.push_back(
+            Json{{"type", "WorldTooltipHint"},
+                 {"tooltip", {{"component", hubPath + "/Hint"}, {"type", "WorldTooltip"}}},
+                 {"m_Text", "Finish the rails!"},
+                 {"m_Range", 14},
+                 {"m_WhileInactive", {{"object", hubPath + "/Zone"}}}});
+      }
+      place(Json{{"name", hubName}, {"components", hubComponents}, {"children", hubChildren}}, freeSides[0],
+            0.55);
     }
     if (!hub.empty()) track["m_TrackHubTrainData"] = hub;
     components.push_back(track);

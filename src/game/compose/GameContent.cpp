@@ -25,6 +25,7 @@
 #include "game/resources/ResourcesContent.h"
 #include "game/transport/RidesContent.h"
 #include "game/ui/RewardPopupsContent.h"
+#include "game/ui/CongratulationsView.h"
 #include "game/ui/UiContent.h"
 #include "game/transport/TransportContent.h"
 #include "game/ui/StationPopupContent.h"
@@ -68,6 +69,7 @@ void GameContent::Register(engine::content::TypeRegistry& registry) {
         .Field("powerupManager", &GameInstaller::powerupManager)
         .Field("powerupSpawner", &GameInstaller::powerupSpawner)
         .Optional("powerupUIManager", &GameInstaller::powerupUIManager)
+        .Optional("congratulationsView", &GameInstaller::congratulationsView)
         .Field("cameraManager", &GameInstaller::cameraManager)
         .Optional("localNotifLocalization", &GameInstaller::localNotifLocalization);
   });

@@ -16,6 +16,7 @@
 #include "game/kits/ads/AdsKitFacade.h"
 #include "game/kits/ads/IAdsGdprRender.h"
 #include "game/kits/ads/IAdsManager.h"
+#include "game/ui/CongratulationsView.h"
 #include "game/ui/GameAdsManager.h"
 #include "game/app/EventKitConfig.h"
 #include "game/app/GameEventManager.h"
@@ -109,6 +110,12 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
     container.BindInstance<BiomeInfoSo>(*biomeInfoSo);
   } else {
     engine::Log::Warning("[GameInstaller] No biome table is authored; offline earnings will have none");
+  }
+  if (congratulationsView != nullptr) {
+    container.BindInstance<CongratulationsView>(*congratulationsView);
+  } else {
+    engine::Log::Warning(
+        "[GameInstaller] No congratulations view is authored; opened tiles are not celebrated");
   }
 }
 

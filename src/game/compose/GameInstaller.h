@@ -20,6 +20,7 @@ namespace pellora {
 class AsyncJobExecutorBehaviour;
 class BiomeInfoSo;
 class CameraManager;
+class CongratulationsView;
 class CurrencySOImpl;
 class LocalizationTable;
 class PoolManager;
@@ -47,6 +48,7 @@ class GameInstaller : public engine::Component {
   PowerupManager* powerupManager = nullptr;  // required: the timed boosts
   PowerupSpawner* powerupSpawner = nullptr;  // required: drops powerups after tool hits
   PowerupUIManager* powerupUIManager = nullptr;  // the powerup bar; without it no slot is shown
+  CongratulationsView* congratulationsView = nullptr;  // the burst when a tile that deserves it opens
 };
 
 }  // namespace pellora

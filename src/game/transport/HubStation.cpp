@@ -23,6 +23,17 @@ void HubStation::Awake() {
   if (m_ZoneUpgrade != nullptr) m_ZoneUpgrade->SetActive(false);
 }
 
+bool HubStation::InvokeOperation(const std::string& name) {
+  if (name == "ActivatePowerup") {
+    ActivatePowerup();
+  } else if (name == "DeactivatePowerup") {
+    DeactivatePowerup();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void HubStation::OnEnter(Train& train) { StartSequence(Unload(this, engine::Ref<Train>(&train))); }
 
 void HubStation::OnFullUnlock(Circuit& circuit) {

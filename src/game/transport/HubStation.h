@@ -5,6 +5,8 @@
 // opens its upgrade zone.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -38,6 +40,9 @@ class HubStation : public HubElement, public engine::di::Injectable {
 
   void ActivatePowerup() { isPowerupActive = true; }
   void DeactivatePowerup() { isPowerupActive = false; }
+  bool IsPowerupActive() const { return isPowerupActive; }
+  // "ActivatePowerup" and "DeactivatePowerup", for the powerup reactor beside the station in content.
+  bool InvokeOperation(const std::string& name) override;
   float TotalEarned() const { return totalEarned; }
 
   // Every stop's payout, when its last particle lands (the amount granted in that stop).

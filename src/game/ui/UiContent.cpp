@@ -13,6 +13,8 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/ui/ButtonUI.h"
+#include "game/ui/CongratulationsContent.h"
+#include "game/ui/WorldTooltipContent.h"
 #include "game/ui/CurrencyUI.h"
 #include "game/ui/DisplayUI.h"
 #include "game/ui/ButtonSettingsView.h"
@@ -204,6 +206,8 @@ void RegisterUiContent(engine::content::TypeRegistry& registry) {
   RegisterWidgets(registry);
   RegisterWindows(registry);
   RegisterViews(registry);
+  RegisterCongratulationsContent(registry);
+  RegisterWorldTooltipContent(registry);
 }
 
 }  // namespace pellora

@@ -315,3 +315,80 @@ TEST(WorldGen, PlacesTemplatesOnTheHighestTileOfTheirCell) {
     EXPECT_FALSE(worldgen::Parse(std::string(kSmall) + bad, error).has_value()) << bad;
   }
 }
+
+TEST(WorldGen, TheStationReactsToTheTrainIncomePowerupWithItsMultiplier) {
+  for (const auto& [statement, multiplier] :
+       {std::pair{"hub Line station 2,0\n", 2.0}, std::pair{"hub Line station 2,0 multiplier=3.5\n", 3.5}}) {
+    std::string error;
+    auto world = worldgen::Parse(
+        std::string(kSmall) + "track Line train PingPong Train Ups -2,0 0,0 2,0\nhub Line reservoir -2,0\n" +
+            statement,
+        error);
+    ASSERT_TRUE(world.has_value()) << error;
+    auto content = worldgen::Build(*world, error);
+    ASSERT_TRUE(content.has_value()) << error;
+    const auto* station = FindChild(*FindTile(*content, "Tile_2_0_1"), "Station_Line");
+    ASSERT_NE(station, nullptr);
+    const auto& components = (*station)["components"];
+    EXPECT_EQ(components[0]["type"], "HubStation");
+    EXPECT_EQ(components[0]["powerupMulitplier"], multiplier);
+    const auto& reactor = components[2];
+    EXPECT_EQ(reactor["type"], "PowerupReactorBehaviour");
+    EXPECT_EQ(reactor["_powerupType"], "TRAIN_COLLECT_RESOURCES_UP");
+    const std::string path = "Biome_S_Sand/Tile_2_0_1/Station_Line";
+    EXPECT_EQ(
+        reactor["_onPowerupActivation"],
+        nlohmann::ordered_json::parse(R"([{"object": ")" + path + R"(", "operation": "ActivatePowerup"}])"));
+    EXPECT_EQ(reactor["_onPowerupDeactivation"],
+              nlohmann::ordered_json::parse(R"([{"object": ")" + path +
+                                            R"(", "operation": "DeactivatePowerup"}])"));
+    // A hint over it while its upgrade zone is shut.
+    EXPECT_EQ(components[3]["type"], "WorldTooltipHint");
+    EXPECT_EQ(components[3]["m_WhileInactive"]["object"], path + "/Zone");
+    ASSERT_NE(FindChild(*station, "Hint"), nullptr);
+    // The reservoir has none of them.
+    const auto* reservoir = FindChild(*FindTile(*content, "Tile_-2_0"), "Reservoir_Line");
+    ASSERT_NE(reservoir, nullptr);
+    EXPECT_EQ((*reservoir)["components"].size(), 2u);
+  }
+  for (const char* bad : {"hub Line station 2,0 multiplier=0.5\n", "hub Line station 2,0 multiplier=x\n",
+                          "hub Line reservoir -2,0 multiplier=2\n"}) {
+    std::string error;
+    EXPECT_FALSE(worldgen::Parse(
+                     std::string(kSmall) + "track Line train PingPong Train Ups -2,0 0,0 2,0\n" + bad, error)
+                     .has_value())
+        << bad;
+    EXPECT_NE(error.find("multiplier=M"), std::string::npos) << error;
+  }
+}
+
+TEST(WorldGen, EveryTilePutsATemplateOnEachTileOfItsBiomesStackedOnesToo) {
+  std::string error;
+  auto world = worldgen::Parse(std::string(kSmall) + "every-tile Cheer S\nevery-tile Last *\n", error);
+  ASSERT_TRUE(world.has_value()) << error;
+  auto content = worldgen::Build(*world, error);
+  ASSERT_TRUE(content.has_value()) << error;
+  std::map<std::string, std::vector<std::string>> placed;
+  for (const auto& biome : content->at("templates")[0]["children"]) {
+    for (const auto& tile : biome["children"]) {
+      for (const auto& child : tile["children"]) {
+        const std::string prefab = child.value("prefab", "");
+        if (prefab == "Cheer" || prefab == "Last") placed[tile["name"]].push_back(prefab);
+      }
+    }
+  }
+  const std::vector<std::string> both{"Cheer", "Last"};
+  const std::vector<std::string> last{"Last"};
+  EXPECT_EQ(placed, (std::map<std::string, std::vector<std::string>>{{"Tile_-1_1", last},
+                                                                     {"Tile_-2_0", last},
+                                                                     {"Tile_0_0", last},
+                                                                     {"Tile_1_1", both},
+                                                                     {"Tile_2_0", both},
+                                                                     {"Tile_2_0_1", both}}));
+
+  EXPECT_FALSE(worldgen::Parse(std::string(kSmall) + "every-tile Cheer Sand\n", error).has_value());
+  auto unknown = worldgen::Parse(std::string(kSmall) + "every-tile Cheer Q\n", error);
+  ASSERT_TRUE(unknown.has_value()) << error;
+  EXPECT_FALSE(worldgen::Build(*unknown, error).has_value());
+  EXPECT_NE(error.find("no biome has the letter Q"), std::string::npos) << error;
+}

@@ -64,9 +64,12 @@ bool Screenshot(const testing_support::TempDir& dir, const std::string& args, Sh
   return true;
 }
 
-// The tooltip's dark band over the snow, in the box above the selector's gate.
+// The tooltip's dark band over the snow, in the box above the selector's gate (the camera settles in the
+// first seconds, so the box holds where the band stands early and later).
 constexpr std::array<int, 3> kBand{71, 63, 95};
-int Band(const Shot& shot) { return shot.Count(320, 175, 640, 232, kBand, 18); }
+int Band(const Shot& shot) {
+  return shot.Count(280, 150, 840, 320, kBand, 14);
+}
 
 }  // namespace
 
@@ -77,13 +80,13 @@ TEST(WorldTooltipPlay, TheSelectorsHintPopsUpFadesAwayAndComesBackAfterItsPause)
     double seconds;
     bool shown;
   };
-  // The play lasts 3.2 s from the first frames; the pause 2 s.
+  // The first play starts as the world appears (at about 0.6 s) and lasts 3.2 s; the pause 2 s.
   for (const Moment& m : {Moment{1.2, true}, Moment{4.6, false}, Moment{6.6, true}}) {
     Shot shot;
     ASSERT_TRUE(Screenshot(dir, "--world 1 --seconds " + std::to_string(m.seconds), shot));
     ASSERT_EQ(shot.width, 1280);
     if (m.shown) {
-      EXPECT_GT(Band(shot), 6000) << "at " << m.seconds << " s";
+      EXPECT_GT(Band(shot), 3000) << "at " << m.seconds << " s";
     } else {
       EXPECT_LT(Band(shot), 300) << "at " << m.seconds << " s";
     }

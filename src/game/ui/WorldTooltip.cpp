@@ -1,5 +1,7 @@
 #include "game/ui/WorldTooltip.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/fx/FXAnim.h"
@@ -18,7 +20,8 @@ void WorldTooltip::Play(const std::string& text, std::function<void()> callback)
   ++plays_;
   std::vector<FXAnim*> anims;
   for (FXAnim* anim : fxAnims) {
-    if (anim != nullptr) anims.push_back(anim);
+    // Each animation plays once: a list naming one twice would otherwise drop the first play's end.
+    if (anim != nullptr && std::find(anims.begin(), anims.end(), anim) == anims.end()) anims.push_back(anim);
   }
   // A play started again drops the callbacks of the one it replaces (FXAnim.Play drops them too).
   run_ = std::make_shared<int>(static_cast<int>(anims.size()));

@@ -37,10 +37,13 @@ bool WorldTooltipHint::Applies() const {
 
 void WorldTooltipHint::Update() {
   if (tooltip == nullptr || tooltip->fxAnims.empty()) return;
-  // A play cut short (its animations stopped from elsewhere) never calls back: start again.
-  if (playing && !tooltip->IsPlaying()) playing = false;
-  if (playing) return;
   const double now = engine::Time::TimeSinceStart();
+  // A play cut short (its animations stopped from elsewhere) never calls back: it counts as ended.
+  if (playing && !tooltip->IsPlaying()) {
+    playing = false;
+    nextPlay = now + m_Interval;
+  }
+  if (playing) return;
   if (now < nextPlay || !Applies()) return;
   playing = true;
   engine::Ref<WorldTooltipHint> self(this);

@@ -129,3 +129,13 @@ TEST(WorldTooltipHint, PlaysAgainAfterItsPauseUntilTheFacilityItWaitsForOpens) {
   runtime.Advance(6);
   EXPECT_EQ(t.tooltip->PlayCount(), 2) << "once the zone is open the hint stops";
 }
+
+TEST(WorldTooltip, AnAnimationListedTwicePlaysOnceAndStillCallsBack) {
+  engine::Runtime runtime;
+  Tooltip t(runtime.CreateScene("Game", 1));
+  t.tooltip->fxAnims = {t.pop, t.pop, t.fade};
+  int calls = 0;
+  t.tooltip->Play("Twice", [&calls] { ++calls; });
+  runtime.Advance(2.2);
+  EXPECT_EQ(calls, 1);
+}

@@ -5,6 +5,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -12,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "game/transport/WaypointsFollower.h"
+#include "game/transport/WaypointsFollowerAnimator.h"
 
 namespace {
 
@@ -135,4 +140,35 @@ TEST(WaypointsFollower, GroundFollowingWalkerFallsOffALedgeAndStepsUp) {
     }
   }
   EXPECT_TRUE(steppedUp);
+}
+
+// The animator walks when a walk towards a waypoint starts and idles when the walk ends, each trigger
+// clearing the other; an empty trigger name leaves that move alone.
+TEST(WaypointsFollowerAnimator, WalksOnStartAndIdlesOnEnd) {
+  std::string error;
+  auto controller = engine::AnimatorController::FromJson(
+      nlohmann::json::parse(R"({"parameters": [{"name": "Idle", "type": "trigger"}, {"name": "Walk", "type": "trigger"}],
+                                "layers": [{"name": "Base", "defaultState": "Still", "states": [{"name": "Still", "length": 1}]}]})"),
+      error);
+  ASSERT_NE(controller, nullptr) << error;
+  for (bool withIdle : {true, false}) {
+    SCOPED_TRACE(withIdle);
+    Walk w;
+    auto* animator = w.follower->gameObject().AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    auto* relay = w.scene->CreateGameObject("Relay", nullptr, false)->AddComponent<pellora::WaypointsFollowerAnimator>();
+    relay->waypointsFollower = w.follower;
+    relay->animator = animator;
+    relay->triggerWalk = "Walk";
+    relay->triggerIdle = withIdle ? "Idle" : "";
+    relay->gameObject().SetActive(true);
+    w.Waypoint({1, 0, 0});
+    w.follower->FollowWaypoints(w.waypoints, false);
+    EXPECT_TRUE(animator->GetBool("Walk"));
+    EXPECT_FALSE(animator->GetBool("Idle"));
+    animator->ResetTrigger("Walk");
+    w.follower->FollowWaypoints(w.waypoints, true);
+    EXPECT_EQ(animator->GetBool("Idle"), withIdle);
+    EXPECT_EQ(animator->GetBool("Walk"), !withIdle) << "the restored walk's start fired Walk; only Idle clears it";
+  }
 }

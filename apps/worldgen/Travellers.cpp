@@ -245,12 +245,18 @@ void AddTravellers(const WorldDescription& world, const Key& cell, const std::fu
       }
     }
 
+    // The start: a goal completed when the start tile opens (again, restoring, at every load), whose
+    // reaction sets the traveller going with the goal's flag.
     if (t.start && *t.start == cell) {
-      children.push_back(Json{{"name", "TravelStart_" + t.name},
-                              {"components", Json::array({Json{{"type", "TileActivationCallbacks"},
-                                                               {"onTileActivation",
-                                                                Json::array({Json{{"object", tilePath(t.cell) + "/Traveller_" + t.name},
-                                                                                  {"operation", "StartTravel"}}})}}})}});
+      const std::string start = tilePath(cell) + "/TravelStart_" + t.name;
+      children.push_back(Json{
+          {"name", "TravelStart_" + t.name},
+          {"components",
+           Json::array({Json{{"type", "TileUnlockedGoal"}},
+                        Json{{"type", "CallbackGoalReaction"},
+                             {"goal", ComponentLink(start, "TileUnlockedGoal")},
+                             {"action", Json::array({Json{{"object", tilePath(t.cell) + "/Traveller_" + t.name},
+                                                          {"operation", "StartTravel"}}})}}})}});
     }
     if (t.cell != cell) continue;
 
@@ -312,7 +318,11 @@ void AddTravellers(const WorldDescription& world, const Key& cell, const std::fu
                             {"position", Json::array({Round4(t.dx), 0.0, Round4(t.dz)})},
                             {"components", components},
                             {"children", Json::array({Json{{"name", "Look"}, {"prefab", t.look}},
-                                                      Json{{"name", "Handlebar"}, {"prefab", "TravellerHandlebar"}}})}});
+                                                      Json{{"name", "Handlebar"}, {"prefab", "TravellerHandlebar"}},
+                                                      // The goal of the journey: home.
+                                                      Json{{"name", "Home"},
+                                                           {"components", Json::array({Json{{"type", "TravelEndGoal"},
+                                                                                            {"traveller", ComponentLink(me, "Traveller")}}})}}})}});
   }
 }
 

@@ -14,7 +14,6 @@
 #include "game/world/River.h"
 #include "game/world/RiverElement.h"
 #include "game/world/SpawnLocation.h"
-#include "game/world/TileActivationCallbacks.h"
 #include "game/world/KeepStateOnTileActivation.h"
 #include "game/world/TileHexa.h"
 #include "game/world/TileSquare.h"
@@ -213,9 +212,6 @@ void RegisterWorldContent(engine::content::TypeRegistry& registry) {
   });
   registry.RegisterComponent<BiomeInfo>(
       "BiomeInfo", [](FieldSet<BiomeInfo>& f) { f.Field("BiomeType", &BiomeInfo::biomeType); });
-  registry.RegisterComponent<TileActivationCallbacks>("TileActivationCallbacks", [](FieldSet<TileActivationCallbacks>& f) {
-    f.Field("onTileActivation", &TileActivationCallbacks::onTileActivation);
-  });
   registry.RegisterComponent<SpawnLocation>("SpawnLocation");
   registry.RegisterComponent<MappedObject>("MappedObject");
   registry.RegisterComponent<KeepStateOnTileActivation>("KeepStateOnTileActivation");

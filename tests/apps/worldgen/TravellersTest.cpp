@@ -47,7 +47,8 @@ const Json* ComponentOf(const Json& object, const std::string& type) {
 
 // The traveller stands on its cell with every carrier; its legs name the world's rides and path, a walk
 // to the slingshot comes before its throw and a walk to the path's start before the path; its waypoints
-// stand on their tiles turned the way the walk goes, and the tile it starts on sets it going.
+// stand on their tiles turned the way the walk goes; the opening of its start tile is a goal whose reaction
+// sets it going, and the journey's end a goal of its own.
 TEST(WorldGenTravellers, PlacesTheTravellerItsWaypointsAndWhatStartsIt) {
   std::string error;
   auto world = worldgen::Parse(Small("traveller Hiker -2 0 start=1,1 at=1,2\nleg Hiker wait 1.5\n"
@@ -94,9 +95,15 @@ TEST(WorldGenTravellers, PlacesTheTravellerItsWaypointsAndWhatStartsIt) {
 
   const Json* trigger = Child(*TileNamed(*content, "Tile_1_1"), "TravelStart_Hiker");
   ASSERT_NE(trigger, nullptr);
-  const Json& call = (*ComponentOf(*trigger, "TileActivationCallbacks"))["onTileActivation"][0];
-  EXPECT_EQ(call["object"], "Biome_F_Forest/Tile_-2_0/Traveller_Hiker");
-  EXPECT_EQ(call["operation"], "StartTravel");
+  ASSERT_NE(ComponentOf(*trigger, "TileUnlockedGoal"), nullptr);
+  const Json& reaction = *ComponentOf(*trigger, "CallbackGoalReaction");
+  EXPECT_EQ(reaction["goal"]["component"], "Biome_S_Sand/Tile_1_1/TravelStart_Hiker");
+  EXPECT_EQ(reaction["action"][0]["object"], "Biome_F_Forest/Tile_-2_0/Traveller_Hiker");
+  EXPECT_EQ(reaction["action"][0]["operation"], "StartTravel");
+  // The journey's end is a goal of its own.
+  const Json* goal = Child(*hiker, "Home");
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ((*ComponentOf(*goal, "TravelEndGoal"))["traveller"]["component"], "Biome_F_Forest/Tile_-2_0/Traveller_Hiker");
 }
 
 TEST(WorldGenTravellers, ReportsFaultyJourneysWithTheirLine) {

@@ -2,7 +2,8 @@
 // shipped content with world 0 replaced by a world of 5,000 tiles and 20,000 resources), a data folder
 // whose save holds 4,900 open tiles with their paid zones, and the game session started and stepped until
 // its launcher has laid the world out (parse, build and restore, end to end). Then the saves that follow
-// one change in that world. Each case prints its table row and one JSON line:
+// one change in that world (medianUs: what the saving frame pays, the files being written on the writer's
+// thread; onDiskMedianUs: until they are on disk). Each case prints its table row and one JSON line:
 //   {"name": "load-5000-tiles", "medianMs": …, "worstMs": …, "peakHeapMB": …, "peakRssMB": …, …}
 // medianMs is the wall time, cpuMs the main thread's CPU time (steadier on a busy machine); contentMs is
 // the session's start (the content read), worldMs the frames until the world stands restored. Peak memory
@@ -36,6 +37,7 @@
 #include "WorldGen.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Preferences.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
@@ -405,21 +407,27 @@ void SaveCase(benchmark::State& state, const char* name, bool changeTile, bool c
   pellora::KeyValueJsonStore* store = data.GetWorldData();
   float amount = 0;
   bool flag = false;
-  std::vector<double> micros;
+  std::vector<double> micros, writes;
   long long allocations = 0;
   for (auto _ : state) {
     if (changeCurrency) wood->SetCurrency(amount += 1);  // a harvest
     if (changeTile) store->SetBool("Bench_Change", flag = !flag);  // one key of the big world store
     const long long before = heap::g_allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
-    save();
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    save();  // what the frame of a periodic save pays
+    const auto t1 = std::chrono::steady_clock::now();
     allocations += heap::g_allocations.load() - before;
+    // The files reach the disk on the writer's thread before the next save, as in play (5 s apart).
+    engine::platform::FileWriter::Drain();
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    writes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   const double perSave = micros.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(micros.size());
   state.counters["allocs_per_save"] = perSave;
-  std::printf("{\"name\": \"%s\", \"medianUs\": %.1f, \"worstUs\": %.1f, \"allocationsPerSave\": %.1f}\n", name,
-              Median(micros), micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end()), perSave);
+  std::printf(
+      "{\"name\": \"%s\", \"medianUs\": %.1f, \"worstUs\": %.1f, \"onDiskMedianUs\": %.1f, \"allocationsPerSave\": %.2f}\n",
+      name, Median(micros), micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end()), Median(writes),
+      perSave);
   std::fflush(stdout);
   launched.session.reset();
 }

@@ -334,6 +334,7 @@ void GameSession::Quit() {
   if (EventSender* sender = eventSender()) DeliverWaitingAnalytics(*sender, runtime_);
   runtime_.Quit();
   engine::platform::Preferences::Save();
+  engine::platform::FileWriter::Drain();
   recorder_->Flush();
 }
 

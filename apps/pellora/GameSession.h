@@ -17,6 +17,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/di/Container.h"
+#include "engine/platform/FileWriter.h"
 #include "game/app/DeploymentSettings.h"
 
 namespace pellora {
@@ -77,6 +78,8 @@ class GameSession {
   // Torn down in the reverse order: the scenes (with the runtime) first, then the services, then the
   // content, so that every component is gone before the services it was given and every service before
   // the assets.
+  // The game's saves are written on the writer's thread while the session lives (ended last).
+  engine::platform::BackgroundWriting backgroundWriting_;
   Options options_;
   engine::content::TypeRegistry registry_;
   std::unique_ptr<engine::content::ContentDatabase> content_;

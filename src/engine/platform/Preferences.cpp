@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DamagedFiles.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileWriter.h"
 
 namespace engine::platform {
 namespace {
@@ -35,7 +37,7 @@ struct State {
   bool loaded = false;
   bool dirty = false;
   std::string path;
-  std::string tempPath;  // where a save is written before it replaces the file
+  std::unique_ptr<FileSlot> slot;  // the file's slot of the writer, made at the first save
   std::map<std::string, Value> values;
   std::string text;  // the last save's text, its buffer kept for the next one
 };
@@ -52,6 +54,7 @@ State& Get() {
   const std::string& folder = DataFolder::PersistentDataPath();
   if (!state.loaded || !IsFileOf(state.path, folder)) {
     const std::string path = folder + "/" + Preferences::kFileName;
+    FileWriter::Drain();  // a save handed to the writer is read back as written
     state = State{};
     state.loaded = true;
     state.path = path;
@@ -188,9 +191,13 @@ bool Preferences::Save() {
     return false;
   }
   text += '}';
-  if (s.tempPath.empty()) s.tempPath = s.path + ".tmp";
+  if (!s.slot) {
+    s.slot = std::make_unique<FileSlot>(s.path, [path = s.path](const std::string& why) {
+      Log::Error("[Preferences] Cannot save " + path + ": " + why);
+    });
+  }
   std::string error;
-  if (!WriteFileAtomically(s.path, s.tempPath, text, &error)) {
+  if (!s.slot->Write(text, &error)) {
     Log::Error("[Preferences] Cannot save " + s.path + ": " + error);
     return false;
   }

@@ -1,5 +1,6 @@
 #include "game/app/SaveManager.h"
 
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Preferences.h"
 #include "game/app/IProtoTimeManager.h"
 #include "game/save/CurrencyManager.h"
@@ -38,6 +39,7 @@ void SaveManager::OnDestroy() {
 
 void SaveManager::OnApplicationQuit() {
   ForceSave();
+  engine::platform::FileWriter::Drain();  // the program may end now: every save is on disk first
   SingletonMB<SaveManager>::OnApplicationQuit();
 }
 

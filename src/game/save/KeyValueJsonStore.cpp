@@ -91,11 +91,17 @@ std::string StoreValueText(const StoreValue& value) {
 }
 
 KeyValueJsonStore::KeyValueJsonStore(std::string filename, std::string_view extension)
-    : filename_(std::move(filename)), path_(BuildPath(filename_, extension)), tempPath_(path_ + ".tmp") {
+    : filename_(std::move(filename)),
+      path_(BuildPath(filename_, extension)),
+      slot_(path_, [path = path_](const std::string& why) {
+        engine::Log::Error(
+            fmt::format("[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.", path, why));
+      }) {
   ReadFile();
 }
 
 bool KeyValueJsonStore::Exists(std::string_view filename, std::string_view extension) {
+  engine::platform::FileWriter::Drain();  // a first write may still be on its way
   std::error_code ec;
   return std::filesystem::exists(BuildPath(filename, extension), ec);
 }
@@ -134,6 +140,7 @@ void KeyValueJsonStore::Remove(const std::string& key) {
 void KeyValueJsonStore::Clear() {
   entries_.clear();
   index_.clear();
+  engine::platform::FileWriter::Drain();  // no write of the file may land after its deletion
   std::error_code ec;
   if (std::filesystem::exists(path_, ec)) {
     std::filesystem::remove(path_, ec);
@@ -431,6 +438,8 @@ class TopLevelMembers {
 // could be read before the damage is loaded: the members the parser completed, without one it may have
 // cut short.
 void KeyValueJsonStore::ReadFile() {
+  // What this program handed to the writer is read back as written (another store may have saved it).
+  engine::platform::FileWriter::Drain();
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;
   std::string damage;  // why the file could not be read whole
@@ -604,7 +613,7 @@ void KeyValueJsonStore::WriteFile() const {
     }
     contents += '}';
     std::string error;
-    if (!engine::platform::WriteFileAtomically(path_, tempPath_, contents, &error)) {
+    if (!slot_.Write(contents, &error)) {
       engine::Log::Error(fmt::format(
           "[KeyValueJsonStore] Cannot serialize into file at path={0}, reason={1}.", path_, error));
     }

@@ -35,6 +35,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/FileWriter.h"
 #include "game/save/IKeyValueStore.h"
 
 namespace pellora {
@@ -118,10 +119,10 @@ class KeyValueJsonStore : public IKeyValueStore {
   std::unordered_map<std::string, std::size_t> index_;
   bool flushNeeded_ = false;
   mutable std::string damagedCopy_;
-  // The file's text as last written and the temporary file's name, kept so that a flush allocates nothing
-  // once the buffer has grown to the store's size.
+  // The text of the next write, its buffer kept between writes so that a flush allocates nothing once it
+  // has grown to the store's size, and the file's slot of the writer (at once, or in the background).
   mutable std::string writeBuffer_;
-  std::string tempPath_;
+  mutable engine::platform::FileSlot slot_;
   mutable std::unordered_set<std::string> refusedKeys_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DamagedFiles.h"
+#include "engine/platform/FileWriter.h"
 #include "game/save/StoreErrors.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
@@ -725,6 +726,27 @@ TEST(KeyValueJsonStore, AWriteAfterALongerOneHoldsOnlyItsOwnMembers) {
   store.Remove("a");
   store.Flush();
   EXPECT_EQ(dir.Read(kFile), R"({"b":true})");
+}
+
+// With the writer in the background (as the game runs): a store opened on a file that another store has
+// just flushed reads what it flushed, a shorter save after a longer one leaves nothing of it, and a Clear
+// is never undone by a write still on its way.
+TEST(KeyValueJsonStore, InTheBackgroundAFreshStoreReadsTheLastFlushAndClearStays) {
+  TempDir dir;
+  engine::platform::BackgroundWriting background;
+  {
+    KeyValueJsonStore first(kName);
+    for (int i = 0; i < 100; ++i) first.SetInt("key" + std::to_string(i), i);
+    first.Flush();
+    for (int i = 1; i < 100; ++i) first.Remove("key" + std::to_string(i));
+    first.Flush();
+    KeyValueJsonStore second(kName);
+    EXPECT_EQ(second.Keys(), std::vector<std::string>{"key0"});
+    first.SetInt("key0", 7);
+    first.Flush();
+    first.Clear();
+  }
+  EXPECT_FALSE(KeyValueJsonStore::Exists(kName));
 }
 
 // What a build that wrote through a JSON document left in the data folder reads and is written back to

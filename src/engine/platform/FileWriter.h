@@ -1,0 +1,71 @@
+// Writes the files that a program saves again and again (its save files) through WriteFileAtomically,
+// either at once on the calling thread or, once the background writer is switched on, on a thread of
+// its own, so that the disk's flush never holds up a frame.
+//
+// Each such file has a FileSlot, which keeps the file's name, its temporary file's name and the text
+// being written. Write hands the caller's text over by swapping buffers: the caller gets back the buffer
+// of an earlier write to fill next time, so that saving allocates nothing once the buffers have grown.
+//
+// Order and atomicity: the writer writes the texts in the order they were handed over, across all files,
+// each to its temporary file, flushed to disk and renamed over the file. A file handed over again while
+// its previous text is still waiting makes the caller wait for that write first (the writer never drops
+// or reorders a save). A process killed at any moment leaves each file whole: its previous text, or the
+// new one, and the files written so far are a prefix of what was handed over.
+//
+// The web build writes at once (src/engine/platform/web/FileWriter.cpp).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine::platform {
+
+class FileSlot {
+ public:
+  // `onFailure` receives why a write failed (on the writer's thread when it writes in the background).
+  explicit FileSlot(std::string path, std::function<void(const std::string& why)> onFailure = {});
+  // Waits for this file's write in progress, if any.
+  ~FileSlot();
+  FileSlot(const FileSlot&) = delete;
+  FileSlot& operator=(const FileSlot&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Writes `text` to the file (at once or in the background) and leaves in `text` a buffer to reuse,
+  // whose contents are unspecified. At once: false, with `error`, when the write failed. In the
+  // background: true (a failure is told to `onFailure`).
+  bool Write(std::string& text, std::string* error = nullptr);
+  // Waits until the text last handed over for this file is on disk (or failed).
+  void Wait();
+
+ private:
+  friend class FileWriter;
+  std::string path_;
+  std::string tempPath_;
+  std::string text_;  // the text being written, or the one written last (its buffer kept)
+  std::function<void(const std::string&)> onFailure_;
+  bool queued_ = false;  // guarded by the writer's lock
+};
+
+class FileWriter {
+ public:
+  // On: file slots write on the writer's thread. Off (the default, and always in the web build): at once.
+  // Switching off waits for what was handed over.
+  static void SetBackground(bool on);
+  static bool Background();
+  // Waits until everything handed over is on disk (call before reading a file of the data folder that
+  // may have been handed over, and before the program ends).
+  static void Drain();
+};
+
+// Background writing while it lives (the game's session holds one); holders may nest.
+class BackgroundWriting {
+ public:
+  BackgroundWriting() { FileWriter::SetBackground(true); }
+  ~BackgroundWriting() { FileWriter::SetBackground(false); }
+  BackgroundWriting(const BackgroundWriting&) = delete;
+  BackgroundWriting& operator=(const BackgroundWriting&) = delete;
+};
+
+}  // namespace engine::platform

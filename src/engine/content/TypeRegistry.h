@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/DataAsset.h"
@@ -62,25 +63,44 @@ class TypeRegistry {
   static Type MakeType(const std::string& name, std::function<void(FieldSet<T>&)> declare) {
     auto fields = std::make_shared<FieldSet<T>>();
     if (declare) declare(*fields);
+    // Each authored key is found among the declared fields through an index by name, once per key.
+    // A name declared twice reads the same value into both fields.
+    auto byName = std::make_shared<std::unordered_map<std::string, std::size_t>>();
+    auto firstOfName = std::make_shared<std::vector<std::size_t>>();
+    for (std::size_t i = 0; i < fields->entries().size(); ++i) {
+      firstOfName->push_back(byName->try_emplace(fields->entries()[i].name, i).first->second);
+    }
     Type type;
     type.name = name;
     type.create = [] { return std::make_unique<T>(); };
-    type.read = [fields, name](const Json& j, Object& object, ReadContext& ctx) {
+    type.read = [fields, byName, firstOfName, name](const Json& j, Object& object, ReadContext& ctx) {
       T& target = static_cast<T&>(object);
+      const auto& entries = fields->entries();
+      // The authored value of each field, in the order the fields were declared. Small types (nearly all)
+      // keep them on the stack.
+      constexpr std::size_t kOnStack = 32;
+      const Json* onStack[kOnStack] = {};
+      std::vector<const Json*> onHeap;
+      const Json** values = onStack;
+      if (entries.size() > kOnStack) {
+        onHeap.assign(entries.size(), nullptr);
+        values = onHeap.data();
+      }
       for (auto it = j.begin(); it != j.end(); ++it) {
         if (IsReservedKey(it.key())) continue;
-        bool known = false;
-        for (const auto& entry : fields->entries()) known = known || entry.name == it.key();
-        if (!known) return ctx.Fail(name + " has no field '" + it.key() + "'");
+        auto found = byName->find(it.key());
+        if (found == byName->end()) return ctx.Fail(name + " has no field '" + it.key() + "'");
+        values[found->second] = &*it;
       }
-      for (const auto& entry : fields->entries()) {
-        auto found = j.find(entry.name);
-        if (found == j.end()) {
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        const Json* value = values[(*firstOfName)[i]];
+        if (value == nullptr) {
           if (entry.required) return ctx.Fail(name + " is missing its field '" + entry.name + "'");
           continue;
         }
         ctx.field = entry.name;
-        bool ok = entry.read(*found, target, ctx);
+        bool ok = entry.read(*value, target, ctx);
         ctx.field.clear();
         if (!ok) return false;
       }

@@ -141,6 +141,22 @@ void WebRequest::Abort() {
   Finish(WebRequestResult::ConnectionError, WebRequestError::Aborted, "Request aborted");
 }
 
+void WebRequest::Reset() {
+  if (disposed_) return;
+  Abort();
+  ReleaseTransfer();
+  sent_ = false;
+  done_ = false;
+  result_ = WebRequestResult::InProgress;
+  errorKind_ = WebRequestError::None;
+  error_.clear();
+  responseCode_ = 0;
+  responseText_.clear();
+  responseHeaders_.clear();
+  statusLine_.clear();
+  redirects_ = 0;
+}
+
 void WebRequest::Dispose() {
   Abort();
   ReleaseTransfer();

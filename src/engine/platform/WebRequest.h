@@ -50,6 +50,10 @@ class WebRequest {
   void Send(WebRequestSystem& system);
   // Ends a request in flight: done, ConnectionError, Aborted. Nothing happens to an ended request.
   void Abort();
+  // Makes the request ready to be sent again with the same set-up (a request in flight is aborted first):
+  // the answer, the error and the transfer are forgotten, their buffers kept, so that a request sent
+  // again and again (a ping) allocates little. Nothing happens to a disposed request.
+  void Reset();
   // Aborts and releases the transfer and the buffers; only the set-up stays readable.
   void Dispose();
 

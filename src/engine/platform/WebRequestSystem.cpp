@@ -129,7 +129,8 @@ void WebRequestSystem::StartTransfer(WebRequest& request) {
     return;
   }
   request.easy_ = easy;
-  request.errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
+  // Kept by the request from one transfer to the next.
+  if (!request.errorBuffer_) request.errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
   request.errorBuffer_[0] = '\0';
 
   curl_easy_setopt(easy, CURLOPT_URL, request.transferUrl_.c_str());
@@ -168,15 +169,26 @@ void WebRequestSystem::StartTransfer(WebRequest& request) {
   }
 
   curl_slist* headers = nullptr;
+  // Each line is built in one buffer kept between transfers (curl copies it).
+  static std::string line;
   for (const auto& [name, value] : request.transferHeaders_) {
     // "Name;" is curl's way to send a header with an empty value.
-    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    line.assign(name);
+    if (value.empty()) {
+      line += ';';
+    } else {
+      line += ": ";
+      line += value;
+    }
     headers = curl_slist_append(headers, line.c_str());
   }
   if (request.transferHasBody_ && !HasHeader(request.transferHeaders_, "Content-Type")) {
     // Without this curl would label every POST as a form.
-    std::string line = request.uploadContentType_.empty() ? std::string("Content-Type:")
-                                                          : "Content-Type: " + request.uploadContentType_;
+    line.assign("Content-Type:");
+    if (!request.uploadContentType_.empty()) {
+      line += ' ';
+      line += request.uploadContentType_;
+    }
     headers = curl_slist_append(headers, line.c_str());
   }
   if (!HasHeader(request.transferHeaders_, "Expect")) headers = curl_slist_append(headers, "Expect:");
@@ -219,7 +231,6 @@ void WebRequestSystem::ReleaseTransfer(WebRequest& request) {
     curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
     request.headerList_ = nullptr;
   }
-  request.errorBuffer_.reset();
 }
 
 void WebRequestSystem::Poll() {
@@ -259,8 +270,6 @@ void WebRequestSystem::CompleteTransfer(WebRequest& request, int curlCode) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   request.responseCode_ = status;
   const auto code = static_cast<CURLcode>(curlCode);
-  std::string detail = request.errorBuffer_ && request.errorBuffer_[0] != '\0' ? request.errorBuffer_.get()
-                                                                               : curl_easy_strerror(code);
   if (code == CURLE_OK && status >= 300 && status < 400 && status != 304) {
     char* location = nullptr;
     curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
@@ -269,6 +278,8 @@ void WebRequestSystem::CompleteTransfer(WebRequest& request, int curlCode) {
   // Free the connection slot now; the handle itself lives as long as the request.
   Remove(request);
   if (code != CURLE_OK) {
+    std::string detail = request.errorBuffer_ && request.errorBuffer_[0] != '\0' ? request.errorBuffer_.get()
+                                                                                 : curl_easy_strerror(code);
     const WebRequestError kind = ErrorKindOf(code);
     request.Finish(ResultOf(kind), kind,
                    kind == WebRequestError::Timeout ? "Request timeout: " + detail : detail);

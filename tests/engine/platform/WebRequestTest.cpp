@@ -214,6 +214,42 @@ TEST_F(WebRequestTest, SendIsOnce) {
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "sent once"));
 }
 
+// A request reset after its answer is sent again with its set-up, and reads only the new answer: the
+// body, headers and error of the one before (kept buffers) are gone.
+TEST_F(WebRequestTest, AResetRequestIsSentAgainAndKeepsNothingOfTheAnswerBefore) {
+  WebRequest request(server.Url("/hello"), "GET");
+  request.SetRequestHeader("X-App-Id", "pellora");
+  request.Send();
+  ASSERT_TRUE(RunUntilDone(request));
+  ASSERT_EQ(request.ResponseText(), "hello there");
+  ASSERT_EQ(request.GetResponseHeader("X-Answer"), "42");
+
+  request.Reset();
+  EXPECT_FALSE(request.IsSent());
+  EXPECT_FALSE(request.IsDone());
+  EXPECT_EQ(request.ResponseText(), "");
+  EXPECT_EQ(request.ResponseCode(), 0);
+  request.Send();
+  ASSERT_TRUE(RunUntilDone(request));
+  EXPECT_EQ(request.Result(), WebRequestResult::Success);
+  EXPECT_EQ(request.ResponseText(), "hello there");
+  EXPECT_EQ(request.GetRequestHeader("X-App-Id"), "pellora");
+  std::size_t answers = 0;
+  for (const auto& header : request.ResponseHeaders()) answers += header.first == "X-Answer" ? 1 : 0;
+  EXPECT_EQ(answers, 1u);
+  EXPECT_EQ(server.Count("/hello"), 2u);
+
+  // After a failed answer, the next one starts clean.
+  WebRequest failing(server.Url("/missing"), "GET");
+  failing.Send();
+  ASSERT_TRUE(RunUntilDone(failing));
+  ASSERT_EQ(failing.Result(), WebRequestResult::ProtocolError);
+  failing.Reset();
+  EXPECT_EQ(failing.Error(), "");
+  EXPECT_EQ(failing.ErrorKind(), WebRequestError::None);
+  EXPECT_EQ(failing.Result(), WebRequestResult::InProgress);
+}
+
 TEST_F(WebRequestTest, DisposeReleasesTheResponseAndKeepsTheSetUp) {
   WebRequest request(server.Url("/hello"), "GET");
   request.Send();

@@ -15,18 +15,21 @@ namespace {
 
 using Headers = engine::platform::WebRequest::Headers;
 
+// One request, set up once and sent again for every ping, so that pinging allocates (nearly) nothing.
 engine::Sequence PingForever(std::string url, Headers headers, double delay) {
+  auto request = std::make_unique<engine::platform::WebRequest>(std::move(url), "POST");
+  for (const auto& [name, value] : headers) request->SetRequestHeader(name, value);
+  request->SetUploadData(std::string());
+  request->SetDownloadBuffer(true);
+  request->SetTimeout(SessionPingerImpl::PingRequestTimeout);
+  const engine::platform::WebRequest* sent = request.get();
   while (true) {
-    auto request = std::make_unique<engine::platform::WebRequest>(url, "POST");
-    for (const auto& [name, value] : headers) request->SetRequestHeader(name, value);
-    request->SetUploadData(std::string());
-    request->SetDownloadBuffer(true);
-    request->SetTimeout(SessionPingerImpl::PingRequestTimeout);
+    request->Reset();
     request->Send();
-    const engine::platform::WebRequest* sent = request.get();
     co_await engine::WaitUntil([sent] { return sent->IsDone(); });
-    // The answer and any error are of no use: the next ping comes anyway.
-    request.reset();
+    // The answer and any error are of no use: the next ping comes anyway. The transfer ends here, so
+    // that no connection is held between pings.
+    request->Reset();
     co_await engine::Wait(delay);
   }
 }

@@ -96,6 +96,7 @@ std::filesystem::path KillFolder(pid_t testProcess, int saves) {
 // The killed child: hands `saves` texts of each of two files over in turn (waiting once, after the first
 // half, until those are on disk), then dies at once, while the writer is still at work.
 void WriteTwoFilesThenDie(const std::filesystem::path& into, int saves) {
+  std::filesystem::create_directories(into);
   BackgroundWriting background;
   FileSlot a((into / "a.data").string());
   FileSlot b((into / "b.data").string());
@@ -116,9 +117,8 @@ void WriteTwoFilesThenDie(const std::filesystem::path& into, int saves) {
 TEST(FileWriterDeathTest, AKillLeavesEveryFileWholeAndTheFilesInOrder) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int saves : {2, 6, 30}) {
+    // Made by the child (the child runs this test's body too, up to its case: it makes nothing here).
     const std::filesystem::path folder = KillFolder(::getpid(), saves);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     EXPECT_EXIT(WriteTwoFilesThenDie(KillFolder(::getppid(), saves), saves), ::testing::KilledBySignal(SIGKILL), "");
     auto saveOf = [&](const char* name) {
       const std::filesystem::path file = folder / name;

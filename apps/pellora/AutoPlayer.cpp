@@ -1,5 +1,7 @@
 #include "AutoPlayer.h"
 
+#include "AutoEvents.h"
+
 #include "WorldTravel.h"
 
 #include <algorithm>
@@ -214,7 +216,7 @@ UnlockZone* AutoPlayer::ChooseZone(const glm::vec3& from) {
       payable = payable && known->second;
     }
     if (!payable) continue;
-    const float price = RemainingPrice(*zone) * trains.ZoneWeight(*zone);
+    const float price = RemainingPrice(*zone) * trains.ZoneWeight(*zone) * AutoEvents::ZoneWeight(*zone);
     const float distance = FlatDistance(zone->transform().position(), from);
     if (price < bestPrice - 0.5f || (price < bestPrice + 0.5f && distance < bestZoneDistance)) {
       best = zone;

@@ -176,6 +176,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["conversions"] = session.recorder().facilities().conversions();
     summary["bagsOpened"] = session.recorder().facilities().bagsOpened();
     summary["objectsDelivered"] = session.recorder().facilities().objectsDelivered();
+    summary["scenariosPlayed"] = session.recorder().scenarios().scenariosPlayed();
+    summary["eventZonesPaid"] = session.recorder().scenarios().eventZonesPaid();
     summary["playerPosition"] = playerPosition;
     // Analytics events made this run, and those left in the offline file for a later run.
     if (const EventSender* sender = session.eventSender()) {

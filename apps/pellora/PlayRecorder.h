@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FacilityRecorder.h"
+#include "ScenarioRecorder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "TrainTrace.h"
@@ -67,6 +68,7 @@ class PlayRecorder {
   int travelsCompleted() const { return static_cast<int>(travelsCompleted_.size()); }
   const TrainTrace& trains() const { return *trains_; }
   const FacilityRecorder& facilities() const { return facilities_; }
+  const ScenarioRecorder& scenarios() const { return scenarios_; }
   // The ids of the worlds laid out during the run, in the order they were first reached.
   const std::vector<int>& worldsVisited() const { return worldsVisited_; }
   // Powerups taken, by kind name ("PLAYER_SPEED_UP": 2); drops and those that vanished untaken.
@@ -125,6 +127,7 @@ class PlayRecorder {
   engine::Runtime* deviceRuntime_ = nullptr;
   engine::EventToken deviceTokens_[3] = {};
   FacilityRecorder facilities_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
+  ScenarioRecorder scenarios_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
   std::vector<int> worldsVisited_;
   struct PowerupWatch;
   std::shared_ptr<PowerupWatch> powerups_;

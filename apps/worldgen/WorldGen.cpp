@@ -225,6 +225,9 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
     } else if (keyword == "track" || keyword == "hub") {
       std::string why;
       if (!ParseTrackStatement(w, world, why)) return fail(why);
+    } else if (std::string eventError;
+               ParseEventStatement(w, lineNumber, world.events, [&](int x, int y) { return cellKnown(x, y); }, eventError)) {
+      if (!eventError.empty()) return fail(eventError);
     } else if (std::string facilityError;
                ParseFacilityStatement(w, world.facilities, [&](int x, int y) { return cellKnown(x, y); }, facilityError)) {
       if (!facilityError.empty()) return fail(facilityError);
@@ -423,6 +426,26 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
     }
   }
   const std::set<Key> open(world.open.begin(), world.open.end());
+  // Cells only an event opens: no zone sells the way into them.
+  const std::set<Key> gated = GatedCells(world.events);
+  for (const EventQuest& quest : world.events.events) {
+    for (const Key& k : quest.opens) {
+      const std::string where = "line " + std::to_string(quest.line) + ": the event '" + quest.tag + "' opens the cell " +
+                                std::to_string(k.first) + " " + std::to_string(k.second);
+      if (open.count(k) != 0 || k == *world.spawn) {
+        error = where + ", which is open at start";
+        return std::nullopt;
+      }
+      if (world.stacks.count(k) != 0) {
+        error = where + ", which is stacked (an event opens single tiles)";
+        return std::nullopt;
+      }
+      if (k == quest.cell) {
+        error = where + ", its own";
+        return std::nullopt;
+      }
+    }
+  }
   std::map<std::pair<Key, int>, TileRides> rides;
   std::vector<std::string> ridePaths;
   if (!PlaceRides(world, parent, rides, error, &ridePaths)) return std::nullopt;
@@ -468,6 +491,15 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
     for (const Direction& d : kDirections) {
       const Key next{k.first + d.dx, k.second + d.dy};
       if (cells.count(next) == 0 || step != 0) continue;
+      if (gated.count(next) != 0) {
+        // The side an event opens through: no price, and its zone never shows.
+        if (OpensBySide(world.events, k, next)) {
+          datas.push_back(Json{{"m_DisableOnActivation", true},
+                               {"m_Direction", d.name},
+                               {"m_NextTiles", Json::array({Json{{"m_Auto", true}}})}});
+        }
+        continue;
+      }
       const auto from = parent.find(next);
       if (from == parent.end() || from->second != k) continue;
       // A tile open from the start needs no way in.
@@ -585,6 +617,22 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
                           return biomeObject(cells.at(other)->biome) + "/" + tileName(other, stepsOf(other) - 1);
                         },
                         ridePaths, children);
+        }
+        if (step == 0) AddMilestones(world.events, k, children);
+        if (step == stepsOf(k) - 1) {
+          // Event zones and landmarks: resources and props keep clear of them.
+          for (const auto& spot : EventSpots(world.events, k, world.tileRadius)) {
+            taken.push_back(spot);
+            zones.push_back(spot);
+          }
+          AddEvents(
+              world.events, k, world.tileRadius,
+              [&](const Key& other) { return biomeObject(cells.at(other)->biome) + "/" + tileName(other, stepsOf(other) - 1); },
+              [&](const Key& other) { return biomeObject(cells.at(other)->biome) + "/" + tileName(other, 0); },
+              [&](const Key& from, const Key& to) {
+                return std::make_pair((to.first - from.first) * world.distanceX / 2.0, (to.second - from.second) * world.distanceZ);
+              },
+              children);
         }
         if (step == stepsOf(k) - 1 && world.placements.count(k) != 0) {
           for (const Placement& placed : world.placements.at(k)) {

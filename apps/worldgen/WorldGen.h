@@ -15,6 +15,7 @@
 
 #include "Rides.h"
 #include "Travellers.h"
+#include "Events.h"
 #include "Facilities.h"
 
 namespace worldgen {
@@ -91,6 +92,7 @@ struct WorldDescription {
   std::vector<Ride> rides;        // ziplines and slingshots (Rides.h)
   std::vector<TrackCircuit> circuits;
   FacilityStatements facilities;  // converters, workshops, bags and carry quests on chosen tiles
+  EventStatements events;         // event zones, landmarks and milestones (Events.h)
   std::map<std::pair<int, int>, std::vector<std::string>> triggers;  // cell -> templates reacting to its opening
   std::vector<TravellerStatement> travellers;  // characters making a journey (Travellers.h)
   // Templates put on every tile of the listed biome letters ("*": of every biome), in statement order.

@@ -40,9 +40,9 @@ double Distance(const Json& p, double x, double y, double z) {
 TEST(RidesPlay, TheSlingshotThrowsOntoThePlatformAndTheZiplineBringsDown) {
   testing_support::TempDir dir(false);
   play_test::Result open =
-      play_test::RunGame("--headless --unlock-tiles 62 --seconds 1 --json --data-dir " + dir.Path());
+      play_test::RunGame("--headless --unlock-tiles 61 --seconds 1 --json --data-dir " + dir.Path());
   ASSERT_EQ(open.exitCode, 0) << open.out;
-  ASSERT_EQ(Json::parse(open.out)["tilesUnlocked"], 62) << open.out;
+  ASSERT_EQ(Json::parse(open.out)["tilesUnlocked"], 64) << open.out;
 
   // The next start places the character on the meadow tile by the slingshot (2, 0).
   {

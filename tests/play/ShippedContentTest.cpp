@@ -12,6 +12,10 @@
 #include "engine/platform/DataFolder.h"
 #include "game/compose/GameContent.h"
 #include "game/facilities/ResourceConverter.h"
+#include "game/progression/Scenario.h"
+#include "game/progression/ScenarioTriggerTileUnlock.h"
+#include "game/progression/ScenarioUnlockTiles.h"
+#include "game/progression/UnlockEventZone.h"
 #include "game/resources/Resource.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfo.h"
@@ -109,6 +113,8 @@ TEST(ShippedContent, EveryWorldIsWholeAndEveryPriceIsWithinReach) {
       ASSERT_NE(hexa, nullptr);
       EXPECT_NE(hexa->TileUnlockZoneGroup(), nullptr) << tile->GetPosTag();
       for (const auto& unlock : hexa->UnlockDatas()) {
+        // A side without a price is one that an event's scenario opens (counted with the event below).
+        if (unlock.m_DisableOnActivation && unlock.m_CurrencyObjectives.empty()) continue;
         EXPECT_FALSE(unlock.m_CurrencyObjectives.empty());
         for (const auto& objective : unlock.m_CurrencyObjectives) {
           ASSERT_NE(objective.currency, nullptr);
@@ -120,9 +126,27 @@ TEST(ShippedContent, EveryWorldIsWholeAndEveryPriceIsWithinReach) {
         for (pellora::Tile* next : maps.GetNextTiles(*tile, unlock.m_Direction)) ++sold[next];
       }
     }
+    // Event zones: their price is within reach too, and what their scenario opens is sold by them.
+    for (const pellora::UnlockEventZone* zone : map->gameObject().GetComponentsInChildren<pellora::UnlockEventZone>(true)) {
+      SCOPED_TRACE(zone->gameObject().name());
+      EXPECT_FALSE(zone->m_Currencies.empty());
+      for (const auto& objective : zone->m_Currencies) {
+        ASSERT_NE(objective.currency, nullptr);
+        EXPECT_EQ(harvestable.count(objective.currency->CurrencyName()), 1u) << objective.currency->CurrencyName();
+      }
+      ASSERT_NE(zone->m_Scenario, nullptr);
+      std::vector<pellora::ScenarioUnlockTiles*> unlockTiles;
+      std::vector<pellora::ScenarioTriggerTileUnlock*> triggers;
+      zone->m_Scenario->gameObject().GetComponents(unlockTiles);
+      zone->m_Scenario->gameObject().GetComponents(triggers);
+      for (const pellora::ScenarioUnlockTiles* step : unlockTiles)
+        for (const auto& tile : step->m_Tiles) ++sold[tile.Get()];
+      for (const pellora::ScenarioTriggerTileUnlock* step : triggers)
+        for (const auto& tile : step->NextTiles()) ++sold[tile.Get()];
+    }
     for (pellora::Tile* tile : tiles) {
       if (tile->IsUnlocked() || tile->HeightStep() > 0) continue;
-      EXPECT_EQ(sold[tile], 1) << tile->GetPosTag() << " is sold by one side of one tile";
+      EXPECT_EQ(sold[tile], 1) << tile->GetPosTag() << " is sold by one side of one tile, or by one event";
     }
     EXPECT_GE(open, 2);
     EXPECT_LT(open, static_cast<int>(tiles.size()));

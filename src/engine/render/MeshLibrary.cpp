@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/render/FacilityMeshes.h"
+#include "engine/render/LandmarkMeshes.h"
 #include "engine/render/MeshNames.h"
 #include "engine/render/ProceduralMeshes.h"
 
@@ -72,6 +73,8 @@ void MeshLibrary::RegisterBuiltIns() {
   Register(MeshNames::kMagicLootBag, FacilityMeshes::MagicLootBag());
   Register(MeshNames::kCrate, FacilityMeshes::Crate());
   Register(MeshNames::kPlinth, FacilityMeshes::Plinth());
+  Register(MeshNames::kBridge, LandmarkMeshes::Bridge());
+  Register(MeshNames::kBeacon, LandmarkMeshes::Beacon());
 }
 
 }  // namespace engine

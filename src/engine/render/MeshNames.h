@@ -38,6 +38,9 @@ struct MeshNames {
   static constexpr const char* kMagicLootBag = "MagicLootBag";
   static constexpr const char* kCrate = "Crate";
   static constexpr const char* kPlinth = "Plinth";
+  // Landmarks that quests show (LandmarkMeshes).
+  static constexpr const char* kBridge = "Bridge";
+  static constexpr const char* kBeacon = "Beacon";
 };
 
 }  // namespace engine

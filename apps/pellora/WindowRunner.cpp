@@ -13,6 +13,8 @@
 #include "GameSession.h"
 #include "QuitSignal.h"
 #include "game/player/KeyboardInput.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -108,6 +110,8 @@ int RunWindow(const Options& options, std::ostream& out) {
   int status = 0;
   {
     GameSession session;
+    // The window plays its sounds; a capture runs faster than real time and stays silent.
+    if (!capture) session.runtime().System<engine::audio::AudioOutput>().SetDevice(engine::audio::OpenAlAudioDevice::Open());
     std::string error;
     if (!session.Start(options, error)) {
       std::cerr << "pellora: " << error << "\n";

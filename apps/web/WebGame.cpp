@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -108,6 +110,8 @@ bool WebGame::Open() {
 void WebGame::StartSession() {
   started_ = true;
   session_ = std::make_unique<app::GameSession>();
+  // The page's sound (Web Audio behind OpenAL) starts with the first touch or key, as browsers allow.
+  session_->runtime().System<engine::audio::AudioOutput>().SetDevice(engine::audio::OpenAlAudioDevice::Open());
   std::string error;
   if (!session_->Start(options_, error)) {
     failure_ = error;

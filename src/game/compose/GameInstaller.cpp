@@ -3,6 +3,7 @@
 #include <ctime>
 #include <memory>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DeviceFeedback.h"
@@ -31,6 +32,7 @@
 #include "game/progression/SavedGoalFlags.h"
 #include "game/resources/PoolManager.h"
 #include "game/save/CurrencyManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/world/BiomeInfoSo.h"
 #include "game/world/GameDataManager.h"
 #include "game/world/IHapticManager.h"
@@ -104,6 +106,9 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
   container.BindInstance<CameraManager>(*cameraManager);
   container.BindInstance<PowerupManager>(*powerupManager);
   container.BindInstance<PowerupSpawner, IPowerupSpawner>(*powerupSpawner);
+  container.BindOwned<SoundManager>(std::make_unique<SoundManager>(runtime().System<engine::audio::AudioOutput>(),
+                                                                   &container.Resolve<MapManager>(), powerupManager,
+                                                                   sequenceHost.gameObject()));
   if (powerupUIManager != nullptr) container.BindInstance<PowerupUIManager, IPowerupUIManager>(*powerupUIManager);
   InstallProgression(container);
   if (biomeInfoSo != nullptr) {

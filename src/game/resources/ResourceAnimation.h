@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -33,6 +34,9 @@ class ResourceAnimation : public engine::Component {
   static engine::Transform* CharacterPivot();
 
   static glm::quat RandomRotation();
+
+  // Each icon of a flight that reached the character (the sounds listen).
+  static inline engine::Event<> OnAnyIconReachedCharacter;
 
   // A transform that may go away during a flight: reads its last known position then.
   class Followed {

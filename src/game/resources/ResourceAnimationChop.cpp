@@ -69,6 +69,7 @@ engine::Sequence ResourceAnimationChop::PopFlight(PopPath path, engine::Ref<engi
   }
 
   ReleaseIcon(icon);
+  if (toCharacter) OnAnyIconReachedCharacter.Invoke();
   co_await engine::NextFrame();
   if (callback) callback();
 }

@@ -34,7 +34,10 @@ bool HubStation::InvokeOperation(const std::string& name) {
   return true;
 }
 
-void HubStation::OnEnter(Train& train) { StartSequence(Unload(this, engine::Ref<Train>(&train))); }
+void HubStation::OnEnter(Train& train) {
+  OnAnyTrainArrived.Invoke(*this, train);
+  StartSequence(Unload(this, engine::Ref<Train>(&train)));
+}
 
 void HubStation::OnFullUnlock(Circuit& circuit) {
   if (m_ZoneUpgrade == nullptr) return;

@@ -47,6 +47,8 @@ class HubStation : public HubElement, public engine::di::Injectable {
 
   // Every stop's payout, when its last particle lands (the amount granted in that stop).
   static inline engine::Event<HubStation&, Train&, float> OnAnyPayout;
+  // Every train that pulls into a station, before its load is paid out.
+  static inline engine::Event<HubStation&, Train&> OnAnyTrainArrived;
 
  private:
   static engine::Sequence Unload(HubStation* self, engine::Ref<Train> train);

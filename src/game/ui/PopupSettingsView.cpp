@@ -7,11 +7,13 @@
 #include "game/player/VisualJoystick.h"
 #include "game/world/IGameAdsManager.h"
 #include "game/device/HapticManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace pellora {
 
 void PopupSettingsView::Inject(const engine::di::Container& container) {
   hapticManager = &container.Resolve<HapticManager>();
+  soundManager = container.TryResolve<SoundManager>();
   gameAdsManager = &container.Resolve<IGameAdsManager>();
   fsmManager = &container.Resolve<FSMManager>();
 }
@@ -31,6 +33,7 @@ void PopupSettingsView::Open() {
   if (fsmManager != nullptr) fsmManager->ChangePhase(GamePhase::PopupSettings);
   if (IsVisible()) return;
   if (vibrationsToggle != nullptr && hapticManager != nullptr) vibrationsToggle->SetIsOn(hapticManager->IsHapticOn());
+  if (soundToggle != nullptr && soundManager != nullptr) soundToggle->SetIsOn(soundManager->IsSoundOn());
   if (privacyPolicyButton != nullptr) {
     const bool concerned = gameAdsManager != nullptr && gameAdsManager->GetGdprStatus() != GdprStatus::NOTCONCERNED;
     privacyPolicyButton->gameObject().SetActive(concerned);
@@ -47,6 +50,17 @@ void PopupSettingsView::Open() {
         popup->hapticManager->EnableHaptic();
       } else {
         popup->hapticManager->DisableHaptic();
+      }
+    });
+  }
+  if (soundToggle != nullptr) {
+    soundToken = soundToggle->onValueChanged.Add([self](bool on) {
+      PopupSettingsView* popup = self.Get();
+      if (popup == nullptr || popup->soundManager == nullptr) return;
+      if (on) {
+        popup->soundManager->EnableSound();
+      } else {
+        popup->soundManager->DisableSound();
       }
     });
   }
@@ -69,7 +83,8 @@ void PopupSettingsView::Close() {
 void PopupSettingsView::StopListening() {
   if (vibrationsToggle != nullptr && toggleToken != 0) vibrationsToggle->onValueChanged.Remove(toggleToken);
   if (privacyPolicyButton != nullptr && privacyToken != 0) privacyPolicyButton->onClick.Remove(privacyToken);
-  toggleToken = privacyToken = 0;
+  if (soundToggle != nullptr && soundToken != 0) soundToggle->onValueChanged.Remove(soundToken);
+  toggleToken = privacyToken = soundToken = 0;
 }
 
 void PopupSettingsView::OnDestroy() {

@@ -1,4 +1,4 @@
-// The settings popup: the vibration switch and, for players the consent rules concern, the privacy button
+// The settings popup: the vibration and sound switches and, for players the consent rules concern, the privacy button
 // that asks for advertising consent again. While it is open the joystick is off and the game phase is
 // PopupSettings; closing it gives both back.
 #pragma once
@@ -18,6 +18,7 @@ namespace pellora {
 class FSMManager;
 class IGameAdsManager;
 class HapticManager;
+class SoundManager;
 
 class PopupSettingsView : public View<PopupSettingsView>, public engine::di::Injectable {
  public:
@@ -25,6 +26,7 @@ class PopupSettingsView : public View<PopupSettingsView>, public engine::di::Inj
 
   // Authored.
   engine::Toggle* vibrationsToggle = nullptr;
+  engine::Toggle* soundToggle = nullptr;  // optional
   engine::Button* privacyPolicyButton = nullptr;
   engine::Button* closeButton = nullptr;  // the popup's close control
   engine::Animator* animator = nullptr;   // optional
@@ -40,9 +42,10 @@ class PopupSettingsView : public View<PopupSettingsView>, public engine::di::Inj
   void StopListening();
 
   HapticManager* hapticManager = nullptr;
+  SoundManager* soundManager = nullptr;  // none in scenes without sound
   IGameAdsManager* gameAdsManager = nullptr;
   FSMManager* fsmManager = nullptr;
-  engine::EventToken toggleToken = 0, privacyToken = 0, closeToken = 0;
+  engine::EventToken toggleToken = 0, privacyToken = 0, closeToken = 0, soundToken = 0;
 };
 
 }  // namespace pellora

@@ -186,6 +186,7 @@ void RegisterViews(engine::content::TypeRegistry& registry) {
   registry.RegisterComponent<PopupSettingsView>("PopupSettingsView", [](FieldSet<PopupSettingsView>& f) {
     DeclareView(f);
     f.Field("vibrationsToggle", &PopupSettingsView::vibrationsToggle)
+        .Optional("soundToggle", &PopupSettingsView::soundToggle)
         .Optional("privacyPolicyButton", &PopupSettingsView::privacyPolicyButton)
         .Optional("closeButton", &PopupSettingsView::closeButton)
         .Optional("animator", &PopupSettingsView::animator);

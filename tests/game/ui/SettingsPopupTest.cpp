@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -14,6 +16,10 @@
 #include "game/ui/PopupSettingsView.h"
 #include "game/world/IGameAdsManager.h"
 #include "game/device/HapticManager.h"
+#include "game/sound/SoundManager.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/platform/Preferences.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,9 +42,11 @@ struct Settings {
   pellora::FSMManager phases;
   engine::di::Container container;
   engine::Runtime runtime;
+  std::unique_ptr<pellora::SoundManager> sounds;
   pellora::PopupSettingsView* popup = nullptr;
   pellora::ButtonSettingsView* button = nullptr;
   engine::Toggle* vibrations = nullptr;
+  engine::Toggle* sound = nullptr;
   engine::Button* privacy = nullptr;
   engine::Button* close = nullptr;
 
@@ -48,6 +56,11 @@ struct Settings {
     container.BindInstance<pellora::IGameAdsManager>(ads);
     container.BindInstance<pellora::FSMManager>(phases);
     engine::Scene& scene = runtime.CreateScene("Game", 1);
+    auto& output = runtime.System<engine::audio::AudioOutput>();
+    output.SetDevice(std::make_unique<engine::audio::RecordingAudioDevice>());
+    engine::platform::Preferences::Reload();  // this test's own data folder
+    sounds = std::make_unique<pellora::SoundManager>(output, nullptr, nullptr, *scene.CreateGameObject("Installer"));
+    container.BindInstance<pellora::SoundManager>(*sounds);
     engine::GameObject* hud = scene.CreateGameObject("Interface", nullptr, false);
     hud->AddComponent<engine::RectTransform>();
     hud->AddComponent<engine::Canvas>();
@@ -63,9 +76,11 @@ struct Settings {
     engine::GameObject* p = control("Settings", hud);
     popup = p->AddComponent<pellora::PopupSettingsView>();
     vibrations = control("Vibrations", p)->AddComponent<engine::Toggle>();
+    sound = control("Sound", p)->AddComponent<engine::Toggle>();
     privacy = control("Privacy", p)->AddComponent<engine::Button>();
     close = control("Close", p)->AddComponent<engine::Button>();
     popup->vibrationsToggle = vibrations;
+    popup->soundToggle = sound;
     popup->privacyPolicyButton = privacy;
     popup->closeButton = close;
     container.InjectGameObject(*hud);
@@ -104,6 +119,22 @@ TEST(SettingsPopup, SwitchesVibrationsAndAsksForConsentAgain) {
   s.runtime.Advance(0.5);
   s.button->buttonSettings->Press();
   EXPECT_FALSE(s.vibrations->isOn());
+}
+
+TEST(SettingsPopup, TheSoundSwitchSilencesTheGameAndShowsWhatIsStored) {
+  Settings s;
+  s.popup->Open();
+  EXPECT_TRUE(s.sound->isOn());
+  s.sound->SetIsOn(false);
+  EXPECT_FALSE(s.sounds->IsSoundOn());
+  EXPECT_FALSE(s.sounds->Play(pellora::SoundEffect::Chop));
+  EXPECT_TRUE(s.vibrations->isOn()) << "the two switches are apart";
+  s.close->Press();
+  s.runtime.Advance(0.5);
+  s.popup->Open();
+  EXPECT_FALSE(s.sound->isOn());
+  s.sound->SetIsOn(true);
+  EXPECT_TRUE(s.sounds->Play(pellora::SoundEffect::Chop));
 }
 
 TEST(SettingsPopup, HidesThePrivacyButtonFromPlayersConsentDoesNotConcern) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "GameProcess.h"
 #include "GameSession.h"
 #include "HeadlessRunner.h"
 #include "Options.h"
@@ -15,6 +16,8 @@
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Preferences.h"
 #include "game/sound/SoundManager.h"
 #include "support/TempDir.h"
 
@@ -67,6 +70,44 @@ TEST(Sound, TheBotsFirstMinutesSoundAsTheyPlay) {
   EXPECT_EQ(sounds.CurrentAmbience(), pellora::Ambience::Meadow);
   EXPECT_LE(mostAtOnce, 8u);
   session.Quit();
+}
+
+TEST(Sound, TheSwitchPressedInTheSettingsPopupKeepsTheNextRunSilent) {
+  engine::Log::SetConsoleMinimum(engine::LogType::Error);
+  testing_support::TempDir dir(false);
+  // The gear in the upper-right corner, then the Sound switch below Vibrations.
+  dir.Write("press.jsonl",
+            "{\"t\": 1.0, \"pointer\": \"down\", \"x\": 1226, \"y\": 54}\n"
+            "{\"t\": 1.1, \"pointer\": \"up\", \"x\": 1226, \"y\": 54}\n"
+            "{\"t\": 1.6, \"pointer\": \"down\", \"x\": 790, \"y\": 420}\n"
+            "{\"t\": 1.7, \"pointer\": \"up\", \"x\": 790, \"y\": 420}\n");
+  const std::string data = dir.File("data");
+  const play_test::Result r = play_test::RunGame("--headless --seconds 2.5 --data-dir " + data + " --input " + dir.File("press.jsonl"));
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+
+  // The next run, with a sound card this time, starts silent and makes nothing.
+  engine::platform::DataFolder::SetPersistentDataPath(data);
+  engine::platform::Preferences::Reload();
+  {
+    pellora::app::GameSession session;
+    auto recording = std::make_unique<RecordingAudioDevice>();
+    RecordingAudioDevice& device = *recording;
+    session.runtime().System<engine::audio::AudioOutput>().SetDevice(std::move(recording));
+    pellora::app::Options options = BotOptions();
+    std::string error;
+    ASSERT_TRUE(session.Start(options, error)) << error;
+    const double dt = session.runtime().FrameDuration();
+    for (double t = 0; t < 20; t += dt) ASSERT_TRUE(session.Frame(dt, error)) << error;
+    const SoundManager& sounds = session.gameContainer()->Resolve<SoundManager>();
+    EXPECT_TRUE(sounds.IsActive());
+    EXPECT_FALSE(sounds.IsSoundOn());
+    EXPECT_EQ(sounds.ClipsMade(), 0);
+    EXPECT_TRUE(device.Voices().empty());
+    EXPECT_GT(session.recorder().hits(), 0) << "the bot played all the same";
+    session.Quit();
+  }
+  engine::platform::DataFolder::SetPersistentDataPath("");
+  engine::platform::Preferences::Reload();
 }
 
 TEST(Sound, AHeadlessRunOpensNoDeviceAndMakesNoSound) {

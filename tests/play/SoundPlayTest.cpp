@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "HeadlessRunner.h"
 #include "Options.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/ClipLevels.h"
+#include "engine/audio/WavFile.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
@@ -69,6 +72,17 @@ TEST(Sound, TheBotsFirstMinutesSoundAsTheyPlay) {
   // The first world's meadow is under it all, and never more than a handful of sounds at once.
   EXPECT_EQ(sounds.CurrentAmbience(), pellora::Ambience::Meadow);
   EXPECT_LE(mostAtOnce, 8u);
+
+  // What a sound card would have put out: never clipping, the effects standing out of a quiet bed.
+  // PELLORA_SOUND_MIX=FILE.wav keeps it to listen to.
+  const engine::audio::AudioClip mix = device.Render(0, engine::Time::UnscaledTime());
+  const engine::audio::ClipLevels levels = engine::audio::MeasureLevels(mix);
+  EXPECT_EQ(levels.clipped, 0u);
+  EXPECT_LT(levels.peak, 0.9f);
+  EXPECT_GT(levels.rms, 0.01f);
+  if (const char* path = std::getenv("PELLORA_SOUND_MIX")) {
+    EXPECT_TRUE(engine::audio::WriteWav(path, mix, error)) << error;
+  }
   session.Quit();
 }
 

@@ -1,11 +1,13 @@
-// An audio device that plays nothing but keeps what it was asked: the buffers uploaded (with their
-// clips' lengths), every voice started and its gains. A voice plays for its clip's length divided by its
-// pitch on the engine's unscaled clock (forever when it loops) until it is stopped, so that tests that
-// advance the runtime see sounds end as a real device would. It offers as many voices as it is built with.
+// An audio device that plays nothing but keeps what it was asked: the clips uploaded, every voice started
+// with its gains over time, and the listener gain over time. A voice plays for its clip's length divided
+// by its pitch on the engine's unscaled clock (forever when it loops) until it is stopped, so that tests
+// that advance the runtime see sounds end as a real device would. It offers as many voices as it is built
+// with. Render mixes what was played, as a sound card would have, to measure or listen to a session.
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -14,19 +16,19 @@ namespace engine::audio {
 
 class RecordingAudioDevice final : public AudioDevice {
  public:
-  struct Buffer {
-    BufferId id;
-    double seconds;
-    std::size_t frames;
+  struct GainChange {
+    double at;  // engine::Time::UnscaledTime()
+    float gain;
   };
   struct Voice {
     VoiceId id;
     BufferId buffer;
     PlayParams params;
     double startedAt;  // engine::Time::UnscaledTime() when it started
-    double endsAt;     // never for a loop
+    double endsAt;     // infinity for a loop; when it was stopped, if earlier
     bool stopped = false;
     float gain = 0;    // the last gain set
+    std::vector<GainChange> gains;  // from its start
   };
 
   explicit RecordingAudioDevice(std::size_t voiceLimit = 32) : voiceLimit_(voiceLimit) {}
@@ -38,20 +40,26 @@ class RecordingAudioDevice final : public AudioDevice {
   void SetGain(VoiceId voice, float gain) override;
   void Stop(VoiceId voice) override;
   bool IsPlaying(VoiceId voice) const override;
-  void SetListenerGain(float gain) override { listenerGain_ = gain; }
+  void SetListenerGain(float gain) override;
 
-  const std::vector<Buffer>& Buffers() const { return buffers_; }
+  // The clips uploaded, by buffer id - 1.
+  const std::vector<AudioClip>& Clips() const { return clips_; }
   // Every voice started, oldest first (also those that ended).
   const std::vector<Voice>& Voices() const { return voices_; }
   const Voice* FindVoice(VoiceId voice) const;
   std::size_t PlayingCount() const;
-  float ListenerGain() const { return listenerGain_; }
+  float ListenerGain() const { return listenerGains_.back().gain; }
+
+  // The mix of every voice between two times of the unscaled clock, at `sampleRate`: each voice's clip
+  // resampled at its pitch, times its gain and the listener gain as they were set over time. Nothing is
+  // clamped, so a mix that would clip shows samples beyond full scale.
+  AudioClip Render(double from, double to, int sampleRate = 44100) const;
 
  private:
   std::size_t voiceLimit_;
-  std::vector<Buffer> buffers_;
+  std::vector<AudioClip> clips_;
   std::vector<Voice> voices_;
-  float listenerGain_ = 1;
+  std::vector<GainChange> listenerGains_{{-std::numeric_limits<double>::infinity(), 1.0f}};
 };
 
 }  // namespace engine::audio

@@ -108,3 +108,30 @@ TEST(AudioOutput, MutesWithAShortFadeAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordingAudioDevice, RendersWhatWasPlayedAtItsTimePitchAndGain) {
+  Output o;
+  AudioClip clip;
+  clip.sampleRate = 1000;
+  clip.samples.assign(100, 0.5f);  // 0.1 s
+  const auto buffer = o.audio.Upload(clip);
+  const double start = engine::Time::UnscaledTime();
+  o.audio.Play(buffer, {.gain = 1});
+  o.runtime.Advance(0.05);
+  o.audio.Play(buffer, {.gain = 0.5f, .pitch = 2});  // 0.05 s at half the level
+  o.runtime.Advance(0.2);
+  o.audio.SetMuted(true);
+  o.runtime.Advance(0.5);
+  o.audio.Play(buffer, {.gain = 1});  // muted: not heard
+  o.runtime.Advance(0.2);
+  const AudioClip mix = o.device->Render(start, engine::Time::UnscaledTime(), 1000);
+  ASSERT_GE(mix.samples.size(), 900u);
+  EXPECT_NEAR(mix.samples[20], 0.5f, 1e-4f);
+  EXPECT_NEAR(mix.samples[75], 0.75f, 1e-4f);
+  EXPECT_NEAR(mix.samples[150], 0.0f, 1e-4f);
+  EXPECT_NEAR(mix.samples[mix.samples.size() - 150], 0.0f, 1e-4f);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/content/FieldReaders.h"
 
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Transform.h"
 
 namespace engine::content {
@@ -96,6 +97,14 @@ bool ReadComponentLink(const Json& j, ReadContext& ctx, GameObject*& object, std
     typeName = j["type"].get<std::string>();
   }
   return true;
+}
+
+std::function<bool(const Component&)> LinkedTypeTest(const std::string& typeName, const ReadContext& ctx) {
+  // A name that is not a registered component type (a base such as "ResourceAnimation", or a field read
+  // without a database) narrows nothing: the field's own type picks the component.
+  const TypeRegistry::Type* type =
+      ctx.database != nullptr ? ctx.database->registry().FindComponent(typeName) : nullptr;
+  return type != nullptr ? type->is : std::function<bool(const Component&)>();
 }
 
 GameObject* ReadContext::FindObject(const std::string& path) const {

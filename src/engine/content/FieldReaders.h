@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -132,6 +133,9 @@ bool ReadValue(const Json& j, const ObjectTemplate*& out, ReadContext& ctx);
 // A list of operations to call: [{"object": "path", "operation": "Name"}, ...].
 bool ReadValue(const Json& j, BoundCallbacks& out, ReadContext& ctx);
 bool ReadComponentLink(const Json& j, ReadContext& ctx, GameObject*& object, std::string& typeName);
+// The test a link's "type" names: true for components of that registered type; empty when the name is not
+// a registered type (a base class), which narrows nothing.
+std::function<bool(const Component&)> LinkedTypeTest(const std::string& typeName, const ReadContext& ctx);
 
 template <class C>
   requires std::is_base_of_v<Component, C>
@@ -141,15 +145,20 @@ bool ReadValue(const Json& j, C*& out, ReadContext& ctx) {
   GameObject* object = nullptr;
   std::string typeName;
   if (!ReadComponentLink(j, ctx, object, typeName)) return false;
-  // "index": N picks the N-th such component of the object (an object with two scale animations, say).
-  if (j.is_object() && j.contains("index")) {
-    if (!j["index"].is_number_unsigned()) return ctx.Fail("a component link's index must be a whole number from 0");
+  const bool indexed = j.is_object() && j.contains("index");
+  if (indexed && !j["index"].is_number_unsigned()) return ctx.Fail("a component link's index must be a whole number from 0");
+  const std::function<bool(const Component&)> test =
+      typeName.empty() ? std::function<bool(const Component&)>() : LinkedTypeTest(typeName, ctx);
+  if (!indexed && !test) {
+    out = object->GetComponent<C>();
+  } else {
+    // "type" narrows the candidates to components of that registered type (an object with a scale animation
+    // and a fade, both appearance animations); "index": N then picks the N-th of them (two scale animations).
     std::vector<C*> candidates;
     object->GetComponents(candidates);
-    const auto index = j["index"].get<std::size_t>();
+    if (test) std::erase_if(candidates, [&test](const C* candidate) { return !test(*candidate); });
+    const std::size_t index = indexed ? j["index"].get<std::size_t>() : 0;
     out = index < candidates.size() ? candidates[index] : nullptr;
-  } else {
-    out = object->GetComponent<C>();
   }
   if (out == nullptr) return ctx.Fail("object '" + ctx.objectPath + "' links to an object without the component it needs");
   return true;

@@ -28,6 +28,8 @@ class TypeRegistry {
     std::string name;
     std::function<std::unique_ptr<Object>()> create;
     std::function<bool(const Json&, Object&, ReadContext&)> read;
+    // Whether a component is of this type (or derives from it); empty for data assets.
+    std::function<bool(const Component&)> is;
   };
 
   template <class T>
@@ -73,6 +75,9 @@ class TypeRegistry {
     Type type;
     type.name = name;
     type.create = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_base_of_v<Component, T>) {
+      type.is = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+    }
     type.read = [fields, byName, firstOfName, name](const Json& j, Object& object, ReadContext& ctx) {
       T& target = static_cast<T&>(object);
       const auto& entries = fields->entries();

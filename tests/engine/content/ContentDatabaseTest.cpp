@@ -37,6 +37,15 @@ struct Zone : Component {
 
 struct Marker : Component {};
 
+// Two components of one base on one object, and a component linking to that base.
+struct Anim : Component {};
+struct Grow : Anim {};
+struct Fade : Anim {};
+struct AnimUser : Component {
+  Anim* m_Show = nullptr;
+  Anim* m_Hide = nullptr;
+};
+
 }  // namespace
 
 template <>
@@ -64,6 +73,11 @@ TypeRegistry MakeRegistry() {
         .Optional("m_Spawn", &Zone::m_Spawn);
   });
   registry.RegisterComponent<Marker>("Marker");
+  registry.RegisterComponent<Grow>("Grow");
+  registry.RegisterComponent<Fade>("Fade");
+  registry.RegisterComponent<AnimUser>("AnimUser", [](FieldSet<AnimUser>& f) {
+    f.Field("m_Show", &AnimUser::m_Show).Field("m_Hide", &AnimUser::m_Hide);
+  });
   registry.RegisterAsset<Currency>("CurrencySO", [](FieldSet<Currency>& f) {
     f.Field("m_StartAmount", &Currency::m_StartAmount).Optional("m_Color", &Currency::m_Color);
   });
@@ -246,4 +260,26 @@ TEST_F(ContentTest, AComponentLinkWithAnIndexPicksThatOneOfTheObjectsComponents)
   EXPECT_EQ(zones[0]->m_Next, zones[1]);
   EXPECT_EQ(zones[1]->m_Next, zones[0]);
   EXPECT_EQ(scene.Instantiate(*database.FindTemplate("Beyond")), nullptr) << "an index past the last one fails";
+}
+
+TEST_F(ContentTest, AComponentLinkTypePicksAmongComponentsOfOneBase) {
+  const char* text = R"({"templates": [{"name": "Popup", "components": [{"type": "Grow"}, {"type": "Fade"},
+      {"type": "AnimUser", "m_Show": {"component": "", "type": "Grow"}, "m_Hide": {"component": "", "type": "Fade"}}]},
+    {"name": "ByBase", "components": [{"type": "Grow"}, {"type": "Fade"},
+      {"type": "AnimUser", "m_Show": {"component": "", "type": "Anim"}, "m_Hide": {"component": "", "type": "Anim", "index": 1}}]},
+    {"name": "Missing", "components": [{"type": "Grow"},
+      {"type": "AnimUser", "m_Show": {"component": "", "type": "Grow"}, "m_Hide": {"component": "", "type": "Fade"}}]}]})";
+  std::string error;
+  ASSERT_TRUE(database.LoadText(text, "anims.json", &error)) << error;
+  GameObject* popup = scene.Instantiate(*database.FindTemplate("Popup"));
+  ASSERT_NE(popup, nullptr);
+  const auto* user = popup->GetComponent<AnimUser>();
+  EXPECT_EQ(user->m_Show, popup->GetComponent<Grow>());
+  EXPECT_EQ(user->m_Hide, popup->GetComponent<Fade>()) << "the link's type, not the first component of the base";
+  // A name no module registered (the field's own base) narrows nothing: index counts every such component.
+  GameObject* byBase = scene.Instantiate(*database.FindTemplate("ByBase"));
+  ASSERT_NE(byBase, nullptr);
+  EXPECT_EQ(byBase->GetComponent<AnimUser>()->m_Show, byBase->GetComponent<Grow>());
+  EXPECT_EQ(byBase->GetComponent<AnimUser>()->m_Hide, byBase->GetComponent<Fade>());
+  EXPECT_EQ(scene.Instantiate(*database.FindTemplate("Missing")), nullptr) << "no component of the named type fails";
 }

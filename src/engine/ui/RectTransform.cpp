@@ -30,7 +30,12 @@ const Canvas* ScreenCanvasAt(const RectTransform& root) {
 
 RectTransform* RectTransform::parentRectTransform() const {
   GameObject* parent = gameObject().parentObject();
-  return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+  if (parent == nullptr) return nullptr;
+  if (RectTransform* cached = parentRect_.Get(); cached != nullptr && &cached->gameObject() == parent && !cached->destroyed())
+    return cached;
+  RectTransform* found = parent->GetComponent<RectTransform>();
+  parentRect_ = found;
+  return found;
 }
 
 Canvas* RectTransform::rootCanvas() const {
@@ -56,11 +61,13 @@ glm::vec2 RectTransform::localPivotPosition() const {
 
 Rect RectTransform::rect() const {
   glm::vec2 size;
-  if (parentRectTransform() == nullptr && ScreenCanvasAt(*this) != nullptr) {
-    float scale = ScreenCanvasAt(*this)->scaleFactor();
-    size = Screen::size() / scale;
+  const RectTransform* parentRectangle = parentRectTransform();
+  const Canvas* screenCanvas = parentRectangle == nullptr ? ScreenCanvasAt(*this) : nullptr;
+  if (screenCanvas != nullptr) {
+    size = Screen::size() / screenCanvas->scaleFactor();
   } else {
-    Rect parent = parentRect();
+    // A root is laid out in a zero rectangle at its own origin: its size is the size delta.
+    const Rect parent = parentRectangle != nullptr ? parentRectangle->rect() : Rect{};
     size = parent.size() * (anchorMax - anchorMin) + sizeDelta_;
   }
   glm::vec2 min = -pivot * size;

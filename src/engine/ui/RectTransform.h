@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -73,6 +74,10 @@ class RectTransform : public Component {
  private:
   glm::vec2 anchoredPosition_{0, 0};
   glm::vec2 sizeDelta_{100, 100};
+  // The parent's rectangle as last found: rectangles are worked out up the chain many times a frame,
+  // and a weak handle checked against the current parent object keeps the search for when the parent
+  // changed or its rectangle went.
+  mutable Ref<RectTransform> parentRect_;
 };
 
 }  // namespace engine

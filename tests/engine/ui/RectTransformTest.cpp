@@ -220,3 +220,28 @@ TEST(Canvas, RejectsAScaleFactorThatWouldCollapseTheLayout) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RectLayout, AChildMovedToAnotherParentOrLosingItsParentsRectangleIsLaidOutAnew) {
+  RectTransform* wide = Element("wide", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+  RectTransform* narrow = Element("narrow", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50});
+  // Stretched over its parent with a 10-unit inset on each side.
+  RectTransform* child = Element("child", &wide->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+  ExpectRect(child->rect(), {-190, -40, 380, 80}, "under the wide parent");
+
+  child->gameObject().SetParentObject(&narrow->gameObject(), false);
+  ExpectRect(child->rect(), {-40, -15, 80, 30}, "moved under the narrow parent");
+
+  // The parent's rectangle taken away: the child is laid out as a root, in a zero rectangle.
+  runtime.DestroyImmediate(narrow);
+  ExpectRect(child->rect(), {10, 10, -20, -20}, "its parent without a rectangle");
+  // And a new one added is used at once.
+  auto* again = child->gameObject().parentObject()->AddComponent<RectTransform>();
+  again->SetSizeDelta({60, 60});
+  ExpectRect(child->rect(), {-20, -20, 40, 40}, "the parent's new rectangle");
+}
+
+}  // namespace
+}  // namespace engine

@@ -14,12 +14,14 @@
 // of each play with their game time; PELLORA_ALLOCATION_TRACES=N where the first N allocations come from.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,7 +164,8 @@ CaseResult Measure(const std::string& name, std::vector<FrameSample>::const_iter
   long long allocations = 0, allocating = 0;
   for (auto it = begin; it != end; ++it) {
     game.push_back(it->gameUs);
-    r.worstCpuUs = std::max(r.worstCpuUs, static_cast<double>(it->cpuUs));
+    // The bot's share comes off by its wall time, which a busy machine can stretch: never below zero.
+    r.worstCpuUs = std::max(r.worstCpuUs, std::max(0.0, static_cast<double>(it->cpuUs) - it->botUs));
     bot.push_back(it->botUs);
     allocations += it->allocations;
     allocating += it->allocations > 0 ? 1 : 0;
@@ -278,6 +281,77 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
   return samples;
 }
 
+// Play in a process of its own, as a player's launch is: a game leaves static state behind (the quit
+// flag of the managers among others), and a second game in the same process would not play as the first.
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+bool ReadAll(int fd, void* data, std::size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::vector<FrameSample> PlayApart(const std::string& contentDir, double measureFrom, double seconds, std::string& error) {
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    error = "no pipe for the game's process";
+    return {};
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    error = "the game's process could not start";
+    return {};
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string childError;
+    const std::vector<FrameSample> samples = Play(contentDir, measureFrom, seconds, childError);
+    const std::uint64_t count = samples.size();
+    const std::uint64_t errorLength = childError.size();
+    const bool ok = WriteAll(fds[1], &count, sizeof count) && WriteAll(fds[1], &errorLength, sizeof errorLength) &&
+                    WriteAll(fds[1], childError.data(), childError.size()) &&
+                    WriteAll(fds[1], &g_lastPlay, sizeof g_lastPlay) &&
+                    WriteAll(fds[1], samples.data(), samples.size() * sizeof(FrameSample));
+    std::fflush(stderr);
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::vector<FrameSample> samples;
+  std::uint64_t count = 0, errorLength = 0;
+  bool ok = ReadAll(fds[0], &count, sizeof count) && ReadAll(fds[0], &errorLength, sizeof errorLength);
+  if (ok) {
+    error.resize(errorLength);
+    ok = ReadAll(fds[0], error.data(), errorLength) && ReadAll(fds[0], &g_lastPlay, sizeof g_lastPlay);
+  }
+  if (ok) {
+    samples.resize(count);
+    ok = ReadAll(fds[0], samples.data(), count * sizeof(FrameSample));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (error.empty()) error = "the game's process ended before it reported";
+    samples.clear();
+  }
+  return samples;
+}
+
 double LongCaseMinutes() {
   if (const char* minutes = std::getenv("PELLORA_PLAY_BENCH_MINUTES")) {
     const double m = std::atof(minutes);
@@ -291,7 +365,7 @@ void BM_World0(benchmark::State& state) {
   constexpr int kLastMinute = 50;
   for (auto _ : state) {
     std::string error;
-    const std::vector<FrameSample> samples = Play(PELLORA_CONTENT_DIR, kMinute, (kLastMinute + 1) * kMinute, error);
+    const std::vector<FrameSample> samples = PlayApart(PELLORA_CONTENT_DIR, kMinute, (kLastMinute + 1) * kMinute, error);
     if (!error.empty()) {
       state.SkipWithError(error.c_str());
       return;
@@ -330,7 +404,7 @@ void Stress(benchmark::State& state, bool allOpen, const char* name) {
     std::string error;
     // The first 20 seconds load the world and are left out: the load has its own benchmark.
     const std::vector<FrameSample> samples =
-        Play(content.path().string(), 20.0, 20.0 + LongCaseMinutes() * 60.0, error);
+        PlayApart(content.path().string(), 20.0, 20.0 + LongCaseMinutes() * 60.0, error);
     if (!error.empty()) {
       state.SkipWithError(error.c_str());
       return;
@@ -356,7 +430,7 @@ void PrintResults() {
   }
   std::printf(
       "(wall-clock microseconds of the game's frame without the bot; \"worst cpu\" is the worst frame in the\n"
-      " thread's processor time, bot included: far below \"worst us\" when the machine took the processor away)\n\n");
+      " thread's processor time, the bot's taken out: far below \"worst us\" when the machine took the processor away)\n\n");
   for (const CaseResult& r : results) {
     std::printf(
         "{\"name\": \"%s\", \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, \"worstUs\": %.3f, "

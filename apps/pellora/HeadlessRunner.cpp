@@ -188,6 +188,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["damagedFiles"] = engine::platform::DamagedFiles::KeptThisRun();
     if (const AutoPlayer* bot = session.autoPlayer()) {
       summary["stuckSeconds"] = std::round(bot->StuckSeconds() * 100.0) / 100.0;
+      // The part of wallSeconds the bot spent deciding, so that the game's own pace can be told from it.
+      summary["botWallSeconds"] = session.botSeconds();
     }
     out << summary.dump() << '\n';
   } else {

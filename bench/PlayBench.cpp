@@ -148,6 +148,9 @@ struct CaseResult {
   std::size_t frames = 0;
 };
 
+// Set when a case could not play: the program then ends with 1, so that scripts/bench reports it.
+bool g_failed = false;
+
 std::vector<CaseResult>& Results() {
   static std::vector<CaseResult> results;
   return results;
@@ -367,6 +370,7 @@ void BM_World0(benchmark::State& state) {
     std::string error;
     const std::vector<FrameSample> samples = PlayApart(PELLORA_CONTENT_DIR, kMinute, (kLastMinute + 1) * kMinute, error);
     if (!error.empty()) {
+      g_failed = true;
       state.SkipWithError(error.c_str());
       return;
     }
@@ -406,6 +410,7 @@ void Stress(benchmark::State& state, bool allOpen, const char* name) {
     const std::vector<FrameSample> samples =
         PlayApart(content.path().string(), 20.0, 20.0 + LongCaseMinutes() * 60.0, error);
     if (!error.empty()) {
+      g_failed = true;
       state.SkipWithError(error.c_str());
       return;
     }
@@ -455,5 +460,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   PrintResults();
-  return 0;
+  return g_failed ? 1 : 0;
 }

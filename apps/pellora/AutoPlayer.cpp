@@ -63,7 +63,7 @@ float RemainingPrice(const UnlockZone& zone) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint32_t seed) : random(seed) {
+AutoPlayer::AutoPlayer(std::uint32_t seed, bool humanPace) : random(seed), pace(humanPace) {
   // Zones appear under tiles as they open: collect them then, instead of searching the map.
   tileToken = Tile::OnAnyTileActivated.Add([this](Tile& tile, bool /*isInitializing*/) {
     if (cachedMap == nullptr || tile.gameObject().GetComponentInParent<Map>() != cachedMap) return;
@@ -173,7 +173,7 @@ Resource* AutoPlayer::ChooseResource(const CurrencySOImpl& currency, const glm::
   Player* player = Player::Instance();
   ToolHolder* toolHolder = player != nullptr ? player->GetToolHolder() : nullptr;
   if (toolHolder == nullptr) return nullptr;
-  std::uniform_real_distribution<float> jitter(1.0f, 1.15f);
+  std::uniform_real_distribution<float> jitter(1.0f, pace.ChoiceSlack());
   Resource* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (ResourceEntry& entry : resources) {
@@ -272,6 +272,8 @@ void AutoPlayer::PlanRoute(const glm::vec3& from, Tile& target,
     }
   }
   if (!endsAtRide) route.push_back(destination);
+  // A person wanders a little off the way between the tile centres (a few metres, within the tile).
+  pace.Wander(route, 4.0f, random);
   bestDistance = std::numeric_limits<float>::max();
   reentering = false;
 }
@@ -301,10 +303,11 @@ void AutoPlayer::Steer(IJoystickController& joystick, glm::vec2 direction) {
     joystick.OnTouchDown();
     touching = true;
   }
-  joystick.OnTouch(direction);
+  joystick.OnTouch(pace.Turn(direction, frameDt));
 }
 
 void AutoPlayer::Release(IJoystickController& joystick) {
+  pace.Lift();
   if (!touching) return;
   joystick.OnTouchUp();
   touching = false;
@@ -318,6 +321,8 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     Rebuild(*map, mapManager);
     lastProgressTime = now;
   }
+  frameDt = dt;
+  longestStuck = std::max(longestStuck, now - lastProgressTime);
   IJoystickController& joystick = *player;
   if (powerups.AnswerRewardPopups(now)) {
     // A reward popup of a returning player covers the game: answer it first.
@@ -347,6 +352,12 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   const glm::vec3 position = player->Pivot()->position();
   lastPosition = position;
   skins.Tick(player->runtime().System<engine::UiInput>());
+  if (pace.Pausing(now, random)) {
+    // A person stopping to look around.
+    Release(joystick);
+    lastProgressTime = now;
+    return;
+  }
 
   // Progress: a hit (the target's health drops), a portion taken or landed in the zone, or a step nearer.
   float signature = 0;

@@ -24,6 +24,7 @@
 #include "AutoPowerups.h"
 
 #include "AutoSkins.h"
+#include "HumanPace.h"
 
 namespace pellora {
 class CurrencySOImpl;
@@ -41,7 +42,8 @@ namespace pellora::app {
 
 class AutoPlayer {
  public:
-  explicit AutoPlayer(std::uint32_t seed);
+  // `humanPace`: the handicap of a person playing (HumanPace.h).
+  explicit AutoPlayer(std::uint32_t seed, bool humanPace = false);
   ~AutoPlayer();
   AutoPlayer(const AutoPlayer&) = delete;
   AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -52,6 +54,8 @@ class AutoPlayer {
   // Seconds in which the bot made no progress (no hit, no payment, no step nearer to where it was
   // heading) for longer than a short grace.
   double StuckSeconds() const { return stuckSeconds; }
+  // The longest stretch without progress so far (the grace included).
+  double LongestStuckSeconds() const { return longestStuck; }
   AutoPowerups& Powerups() { return powerups; }
 
  private:
@@ -122,6 +126,9 @@ class AutoPlayer {
   double sidestepUntil = 0;
   glm::vec2 sidestep{0};
   double stuckSeconds = 0;
+  double longestStuck = 0;
+  HumanPace pace;
+  float frameDt = 0;
 
   // The facilities (FacilityBot.h): the errand under way and when the bot reached its place.
   FacilityBot facilities;

@@ -129,7 +129,7 @@ bool GameSession::Start(const Options& options, std::string& error) {
     inputScript_ = InputScript::Load(options.inputFile, error);
     if (!inputScript_) return false;
   }
-  if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(options.seed);
+  if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(options.seed, options.autoplayPace == "human");
   if (options.autoplay) autoPlayerAds_ = std::make_unique<AutoPlayerAds>();
   GameContent::Register(registry_);
   content_ = std::make_unique<engine::content::ContentDatabase>(registry_);

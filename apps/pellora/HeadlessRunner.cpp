@@ -1,6 +1,7 @@
 #include "HeadlessRunner.h"
 
 #include "GameSession.h"
+#include "Journey.h"
 #include "game/player/PlayerSkinManager.h"
 #include "engine/ui/Screen.h"
 #include "QuitSignal.h"
@@ -95,11 +96,14 @@ int RunHeadless(const Options& options, std::ostream& out) {
   }
   const double frameDuration = session.runtime().FrameDuration();
   const auto frames = static_cast<long long>(std::llround(options.seconds / frameDuration));
+  std::optional<JourneyLeg> leg;
+  if (options.journeyLeg) leg.emplace();
   for (long long i = 0; i < frames && QuitSignal() == 0; ++i) {
     if (!session.Frame(frameDuration, error)) {
       std::cerr << "pellora: " << error << "\n";
       return 1;
     }
+    if (leg && leg->Frame(session, engine::Time::TimeSinceStart())) break;
   }
   MapManager* mapManager = session.mapManager();
   CurrencyManager* currencyManager = session.currencyManager();
@@ -188,9 +192,11 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["damagedFiles"] = engine::platform::DamagedFiles::KeptThisRun();
     if (const AutoPlayer* bot = session.autoPlayer()) {
       summary["stuckSeconds"] = std::round(bot->StuckSeconds() * 100.0) / 100.0;
+      summary["longestStuckSeconds"] = std::round(bot->LongestStuckSeconds() * 100.0) / 100.0;
       // The part of wallSeconds the bot spent deciding, so that the game's own pace can be told from it.
       summary["botWallSeconds"] = session.botSeconds();
     }
+    if (leg) leg->AddSummary(summary);
     out << summary.dump() << '\n';
   } else {
     out << "Pellora (headless): " << simulated << " s simulated in " << engine::Time::FrameCount()

@@ -13,7 +13,8 @@ namespace pellora::app {
 const char* Usage() {
   return "usage: pellora [--headless | --screenshot FILE] [--seconds N] [--data-dir DIR] [--content DIR]\n"
          "               [--world ID] [--unlock-tiles N] [--deployment FILE] [--collector URL] [--json]\n"
-         "               [--autoplay [--seed N] | --input FILE] [--trace FILE] [--quiet]\n"
+         "               [--autoplay [--seed N] [--autoplay-pace P] | --input FILE] [--journey]\n"
+         "               [--trace FILE] [--quiet]\n"
          "  Plays in a window when there is a display (DISPLAY set): drag the mouse (the floating joystick)\n"
          "  or use the arrow keys to walk, Escape or closing the window quits (and saves). Without a\n"
          "  display it runs headless.\n"
@@ -37,6 +38,14 @@ const char* Usage() {
          "  --collector URL   send every analytics request to this base URL (a local collector), e.g.\n"
          "                    http://127.0.0.1:8787\n"
          "  --autoplay        the bot plays: it harvests, pays the cheapest open zone, and so on\n"
+         "  --autoplay-pace P fast (default: straight to the point) or human (slower turns, pauses to\n"
+         "                    look, detours, a less than best choice now and then)\n"
+         "  --journey         headless, the bot plays the whole journey from the current world to the\n"
+         "                    last, restarting the game between worlds; prints one summary per world,\n"
+         "                    then the usual one; --seconds caps each world (default 3600)\n"
+         "  --journey-check   the journey, then exit 1 naming what failed unless every world was finished\n"
+         "                    and left in turn with every feature used, the bot never stuck for 60 s, no\n"
+         "                    currency below 0 and no price in play its world cannot earn\n"
          "  --seed N          the bot's and the game's random choices (default 1)\n"
          "  --input FILE      play a recorded joystick script (JSON lines of t and touch down, move\n"
          "                    with x and y, up) instead of the bot\n"
@@ -126,6 +135,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.contentDir = *v;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--autoplay-pace") {
+      const std::string* v = value("--autoplay-pace");
+      if (v == nullptr) return std::nullopt;
+      if (*v != "fast" && *v != "human") {
+        error = "--autoplay-pace takes fast or human, not '" + *v + "'";
+        return std::nullopt;
+      }
+      options.autoplayPace = *v;
+    } else if (arg == "--journey" || arg == "--journey-leg") {
+      (arg == "--journey" ? options.journey : options.journeyLeg) = true;
+    } else if (arg == "--journey-check") {
+      options.journey = true;
+      options.journeyCheck = true;
     } else if (arg == "--input" || arg == "--trace") {
       const std::string* v = value(arg.c_str());
       if (v == nullptr) return std::nullopt;
@@ -161,6 +183,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (options.autoplay && !options.inputFile.empty()) {
     error = "--autoplay and --input do not go together: the bot or the script steers";
     return std::nullopt;
+  }
+  if (options.journey || options.journeyLeg) {
+    // The journey is the bot's, played headless.
+    if (!options.inputFile.empty() || !options.screenshot.empty()) {
+      error = "--journey is played by the bot, headless: not with --input or --screenshot";
+      return std::nullopt;
+    }
+    options.headless = true;
+    options.autoplay = true;
   }
   if (options.headless && !options.screenshot.empty()) {
     error = "--headless and --screenshot do not go together";

@@ -31,6 +31,14 @@ struct Options {
   // The bot plays (through the joystick calls), with its random choices drawn from `seed`.
   bool autoplay = false;
   std::uint32_t seed = 1;
+  // How the bot plays: "fast" (the default, straight to the point) or "human" (HumanPace.h).
+  std::string autoplayPace = "fast";
+  // Headless: play the whole journey, one run per world with a restart between them (Journey.h);
+  // journeyLeg is one of those runs, which ends when its world is left or finished.
+  bool journey = false;
+  bool journeyLeg = false;
+  // --journey-check: the journey then fails (exit 1) unless every world was played through (JourneyCheck.h).
+  bool journeyCheck = false;
   // Start as if the last play was this many seconds ago (the reward popups' time stamps moved back).
   double awaySeconds = 0;
   // A recorded joystick script played instead of the bot, and the file of the trace.

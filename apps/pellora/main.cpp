@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HeadlessRunner.h"
+#include "Journey.h"
 #include "Options.h"
 #include "QuitSignal.h"
 #include "WindowRunner.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   if (options->quiet || options->json) engine::Log::SetConsoleMinimum(engine::LogType::Error);
   if (!options->dataDir.empty()) engine::platform::DataFolder::SetPersistentDataPath(options->dataDir);
 
+  if (options->journey) return pellora::app::RunJourney(*options, args, std::cout);
   if (!options->screenshot.empty()) return pellora::app::RunWindow(*options, std::cout);
   if (!options->headless) {
     if (pellora::app::HasDisplay()) return pellora::app::RunWindow(*options, std::cout);

@@ -143,7 +143,7 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
                         " must be both even or both odd)");
           }
           if (!seen.insert({x, y}).second) return fail("cell drawn twice");
-          world.cells.push_back({x, y, c});
+          world.cells.push_back({x, y, c, lineNumber});
         }
         continue;
       }
@@ -198,6 +198,7 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
         costs.push_back(cost);
       }
       world.prices[{w[1][0], ring}] = costs;
+      world.priceLines[{w[1][0], ring}] = lineNumber;
     } else if (keyword == "colour" && w.size() == 3 && w[1].size() == 1) {
       std::array<double, 3> colour{};
       if (world.biomes.count(w[1][0]) == 0 || !ToColour(w[2], colour)) {
@@ -541,8 +542,8 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
       if (cell.biome != letter) continue;
       const Key k{cell.x, cell.y};
       if (ring.count(k) == 0) {
-        error = "tile " + std::to_string(k.first) + " " + std::to_string(k.second) +
-                " cannot be reached from the spawn";
+        error = "line " + std::to_string(cell.line) + ": tile " + std::to_string(k.first) + " " +
+                std::to_string(k.second) + " cannot be reached from the spawn (no path of tiles leads to it)";
         return std::nullopt;
       }
       for (int step = 0; step < stepsOf(k); ++step) {

@@ -69,6 +69,7 @@ struct Cell {
   int x = 0;
   int y = 0;
   char biome = 0;
+  int line = 0;  // of the description, where the cell is drawn
 };
 
 struct WorldDescription {
@@ -84,6 +85,7 @@ struct WorldDescription {
   std::optional<std::pair<int, int>> spawn;
   std::map<std::pair<int, int>, double> stacks;              // cell -> height of its second tile
   std::map<std::pair<char, int>, std::vector<Cost>> prices;  // (biome, first ring) -> entry price
+  std::map<std::pair<char, int>, int> priceLines;            // (biome, first ring) -> its line
   std::map<char, std::array<double, 3>> colours;             // biome letter -> ground colour, 0..1
   std::map<char, std::vector<Prop>> props;                   // biome letter -> its decorations
   std::map<char, std::vector<ResourcePlacement>> resources;  // biome letter -> its resources

@@ -1,11 +1,16 @@
 // worldgen: builds a world's map template from its description.
 //   worldgen DESCRIPTION.txt OUTPUT.json   writes the content file
 //   worldgen --check DESCRIPTION.txt OUTPUT.json   fails when OUTPUT.json is not what DESCRIPTION.txt gives
+//   --content DIR   the content folder whose templates say what the world's things yield (default: the
+//                   folder above the description's, as for content/worlds/world0.txt)
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "Earnings.h"
 #include "WorldGen.h"
 
 namespace {
@@ -20,7 +25,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 int Usage() {
-  std::cerr << "usage: worldgen [--check] DESCRIPTION.txt OUTPUT.json\n";
+  std::cerr << "usage: worldgen [--check] [--content DIR] DESCRIPTION.txt OUTPUT.json\n";
   return 2;
 }
 
@@ -28,14 +33,26 @@ int Usage() {
 
 int main(int argc, char** argv) {
   bool check = false;
-  int first = 1;
-  if (argc > 1 && std::string(argv[1]) == "--check") {
-    check = true;
-    first = 2;
+  std::string contentDir;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--check") {
+      check = true;
+    } else if (arg == "--content" && i + 1 < argc) {
+      contentDir = argv[++i];
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage();
+    } else {
+      files.push_back(arg);
+    }
   }
-  if (argc - first != 2) return Usage();
-  const std::string input = argv[first];
-  const std::string output = argv[first + 1];
+  if (files.size() != 2) return Usage();
+  const std::string input = files[0];
+  const std::string output = files[1];
+  if (contentDir.empty()) {
+    contentDir = std::filesystem::absolute(input).parent_path().parent_path().string();
+  }
 
   std::string text;
   if (!ReadFile(input, text)) {
@@ -50,6 +67,15 @@ int main(int argc, char** argv) {
   }
   auto content = worldgen::Build(*world, error);
   if (!content) {
+    std::cerr << "worldgen: " << input << ": " << error << "\n";
+    return 1;
+  }
+  const auto catalog = worldgen::LoadCatalog(contentDir, error);
+  if (!catalog) {
+    std::cerr << "worldgen: " << error << " (--content DIR names the content folder)\n";
+    return 1;
+  }
+  if (!worldgen::CheckEarnings(*world, *catalog, error)) {
     std::cerr << "worldgen: " << input << ": " << error << "\n";
     return 1;
   }

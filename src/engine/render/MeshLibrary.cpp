@@ -4,6 +4,7 @@
 
 #include "engine/render/FacilityMeshes.h"
 #include "engine/render/LandmarkMeshes.h"
+#include "engine/render/NatureMeshes.h"
 #include "engine/render/MeshNames.h"
 #include "engine/render/ProceduralMeshes.h"
 
@@ -75,6 +76,13 @@ void MeshLibrary::RegisterBuiltIns() {
   Register(MeshNames::kPlinth, FacilityMeshes::Plinth());
   Register(MeshNames::kBridge, LandmarkMeshes::Bridge());
   Register(MeshNames::kBeacon, LandmarkMeshes::Beacon());
+  Register(MeshNames::kPalm, NatureMeshes::Palm());
+  Register(MeshNames::kFern, NatureMeshes::Fern());
+  Register(MeshNames::kBamboo, NatureMeshes::Bamboo());
+  Register(MeshNames::kTreeJungle, NatureMeshes::JungleTree());
+  Register(MeshNames::kReeds, NatureMeshes::Reeds());
+  Register(MeshNames::kToadstool, NatureMeshes::Toadstool());
+  Register(MeshNames::kLilyPad, NatureMeshes::LilyPad());
 }
 
 }  // namespace engine

@@ -41,6 +41,14 @@ struct MeshNames {
   // Landmarks that quests show (LandmarkMeshes).
   static constexpr const char* kBridge = "Bridge";
   static constexpr const char* kBeacon = "Beacon";
+  // The plants of the wetter biomes (NatureMeshes).
+  static constexpr const char* kPalm = "Palm";
+  static constexpr const char* kFern = "Fern";
+  static constexpr const char* kBamboo = "Bamboo";
+  static constexpr const char* kTreeJungle = "TreeJungle";
+  static constexpr const char* kReeds = "Reeds";
+  static constexpr const char* kToadstool = "Toadstool";
+  static constexpr const char* kLilyPad = "LilyPad";
 };
 
 }  // namespace engine

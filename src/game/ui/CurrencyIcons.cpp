@@ -97,10 +97,27 @@ void Nugget(IconPainter& p, vec4 c) {
       .Ellipse({0.45f, 0.40f}, {0.06f, 0.03f}, vec4(1, 1, 1, 0.8f));
 }
 
+// Three jointed stalks leaning together, a leaf on the tallest.
+void Bamboo(IconPainter& p, vec4 c) {
+  p.Outline(0.045f, kOutline)
+      .Capsule({0.30f, 0.86f}, {0.40f, 0.20f}, 0.075f, Shade(c, 0.9f))
+      .Capsule({0.52f, 0.88f}, {0.52f, 0.12f}, 0.08f, Shade(c, 1.05f))
+      .Capsule({0.74f, 0.86f}, {0.64f, 0.28f}, 0.07f, Shade(c, 0.85f))
+      .Polygon({{0.54f, 0.24f}, {0.80f, 0.10f}, {0.90f, 0.16f}, {0.62f, 0.30f}}, Shade(c, 1.25f))
+      .DetailsFollow()
+      .Capsule({0.28f, 0.60f}, {0.40f, 0.61f}, 0.018f, Shade(c, 0.6f))
+      .Capsule({0.32f, 0.38f}, {0.44f, 0.40f}, 0.018f, Shade(c, 0.6f))
+      .Capsule({0.45f, 0.68f}, {0.59f, 0.68f}, 0.018f, Shade(c, 0.6f))
+      .Capsule({0.45f, 0.42f}, {0.59f, 0.42f}, 0.018f, Shade(c, 0.6f))
+      .Capsule({0.64f, 0.66f}, {0.76f, 0.65f}, 0.018f, Shade(c, 0.6f))
+      .Capsule({0.62f, 0.46f}, {0.74f, 0.45f}, 0.018f, Shade(c, 0.6f))
+      .Capsule({0.49f, 0.20f}, {0.49f, 0.34f}, 0.014f, vec4(1, 1, 1, 0.55f));
+}
+
 const std::map<std::string, std::function<void(IconPainter&, vec4)>>& Pictures() {
   static const std::map<std::string, std::function<void(IconPainter&, vec4)>> pictures = {
       {"log", Log},   {"stone", Stone}, {"plank", Plank},   {"coin", Coin},
-      {"cactus", Cactus}, {"ice", Ice}, {"nugget", Nugget},
+      {"cactus", Cactus}, {"ice", Ice}, {"nugget", Nugget}, {"bamboo", Bamboo},
   };
   return pictures;
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "Earnings.h"
 #include "WorldGen.h"
 #include "support/TempDir.h"
 
@@ -36,16 +39,71 @@ price S 2 Stone:9 Coins:1
 
 }  // namespace
 
+// What worldgen --check does, for every world description shipped: it reads, every price can be earned
+// in its world, and the committed template is what it gives.
 TEST(WorldGen, ShippedTemplatesAreWhatTheirDescriptionsGive) {
-  for (int id : {0, 1}) {
+  std::string error;
+  const auto catalog = worldgen::LoadCatalog(testing_support::SourceDir() + "/content", error);
+  ASSERT_TRUE(catalog.has_value()) << error;
+  std::vector<int> ids;
+  for (const auto& entry : std::filesystem::directory_iterator(testing_support::SourceDir() + "/content/worlds")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("world", 0) == 0 && entry.path().extension() == ".txt") ids.push_back(std::stoi(name.substr(5)));
+  }
+  std::sort(ids.begin(), ids.end());
+  ASSERT_GE(ids.size(), 3u);
+  for (int id : ids) {
     const std::string base = "content/worlds/";
-    std::string error;
     auto world = worldgen::Parse(ReadSource(base + "world" + std::to_string(id) + ".txt"), error);
-    ASSERT_TRUE(world.has_value()) << error;
+    ASSERT_TRUE(world.has_value()) << "world" << id << ": " << error;
+    EXPECT_EQ(world->id, id);
+    EXPECT_TRUE(worldgen::CheckEarnings(*world, *catalog, error)) << "world" << id << ": " << error;
     auto content = worldgen::Build(*world, error);
-    ASSERT_TRUE(content.has_value()) << error;
+    ASSERT_TRUE(content.has_value()) << "world" << id << ": " << error;
     EXPECT_EQ(worldgen::Dump(*content), ReadSource(base + "World_" + std::to_string(id) + ".json"))
         << "run: worldgen content/worlds/world" << id << ".txt content/worlds/World_" << id << ".json";
+  }
+}
+
+// A world earns what it grows, what its trains carry, and what its converters make of what it earns;
+// a price in anything else names its line.
+TEST(WorldGen, APriceInACurrencyTheWorldCannotEarnNamesItsLine) {
+  worldgen::Catalog catalog;
+  worldgen::AddToCatalog(nlohmann::json::parse(R"({
+    "templates": [
+      {"name": "Tree", "components": [{"type": "Resource", "m_Currency": {"asset": "Wood"}}]},
+      {"name": "Saw", "components": [{"type": "ResourceConverter",
+        "conversion": {"input": {"currency": {"asset": "Wood"}}, "output": {"currency": {"asset": "Plank"}}}}]},
+      {"name": "Stall", "components": [{"type": "ResourceConverter",
+        "conversion": {"input": {"currency": {"asset": "Plank"}}, "output": {"currency": {"asset": "Coins"}}}}]},
+      {"name": "GoldStall", "components": [{"type": "ResourceConverter",
+        "conversion": {"input": {"currency": {"asset": "Gold"}}, "output": {"currency": {"asset": "Gems"}}}}]}
+    ],
+    "assets": [{"type": "StationUpgradesSO", "name": "Line", "m_TrackTrainReward": {"m_Currency": {"asset": "Stone"}}}]
+  })"), catalog);
+  const std::string head =
+      "world 7\ndistances 10 10\nbiome F Forest\nmap x0=2\n 0 |  F F F F\nspawn 0 0\nresource F Tree 1\n"
+      "converter 2 0 Saw\nconverter 4 0 Stall\nconverter 6 0 GoldStall\n"
+      "track Line train PingPong Train Line 0,0 2,0\nhub Line reservoir 0,0\nhub Line station 2,0\n";
+  struct Case {
+    std::string prices;
+    bool earned;
+    std::string fragment;
+  };
+  const std::vector<Case> cases = {
+      {"price F 1 Wood:1 Stone:2\nprice F 2 Plank:3 Coins:1\n", true, ""},
+      {"price F 1 Wood:1\nprice F 2 Gold:3\n", false, "line 15: the price asks for Gold"},
+      // The gold stall's gems need gold, which nothing grows.
+      {"price F 1 Gems:1\n", false, "line 14: the price asks for Gems"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto world = worldgen::Parse(head + c.prices, error);
+    ASSERT_TRUE(world.has_value()) << error;
+    EXPECT_EQ(worldgen::CheckEarnings(*world, catalog, error), c.earned) << c.prices;
+    if (!c.earned) {
+      EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
   }
 }
 
@@ -194,7 +252,8 @@ TEST(WorldGen, ReportsFaultsWithTheirLine) {
   auto island = worldgen::Parse(head + "map x0=2\n 0 |  F   F\nspawn 0 0\nprice F 1 Wood:1\n", error);
   ASSERT_TRUE(island.has_value()) << error;
   EXPECT_FALSE(worldgen::Build(*island, error).has_value());
-  EXPECT_NE(error.find("cannot be reached"), std::string::npos) << error;
+  // The line that draws the tile.
+  EXPECT_NE(error.find("line 5: tile 4 0 cannot be reached"), std::string::npos) << error;
 }
 
 namespace {

@@ -1,0 +1,96 @@
+// The journey command on a small fixture: the shipped content with three tiny worlds of three tiles each,
+// the first two ending at the selector that leads on. (The whole journey over the shipped worlds is
+// scripts/journey, on the optimised build.)
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameProcess.h"
+#include "WorldGen.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string TinyWorld(int id, bool leadsOn) {
+  std::ostringstream d;
+  d << "world " << id << "\nname World" << id << "\ndistances 17.3205 15\ntile-radius 10\nbiome F Forest\n"
+    << "map x0=2\n 0 |  F F F\nresource F ResourceTree 3\nzones TileUnlockZoneGroup\nspawn 0 0\n"
+    << "price F 1 Wood:4\nprice F 2 Wood:6\n";
+  d << (leadsOn ? "place 4 0 WorldSelectorNext at=2,-3\n" : "place 0 0 WorldSelector at=0,-3.5\n");
+  return d.str();
+}
+
+void WriteFixture(const fs::path& content) {
+  fs::copy(testing_support::SourceDir() + "/content", content, fs::copy_options::recursive);
+  for (int id = 0; id < 3; ++id) {
+    std::string error;
+    auto description = worldgen::Parse(TinyWorld(id, id < 2), error);
+    ASSERT_TRUE(description.has_value()) << error;
+    auto built = worldgen::Build(*description, error);
+    ASSERT_TRUE(built.has_value()) << error;
+    std::ofstream(content / "worlds" / ("World_" + std::to_string(id) + ".json")) << worldgen::Dump(*built);
+  }
+}
+
+std::vector<Json> Lines(const std::string& out) {
+  std::vector<Json> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    Json parsed = Json::parse(line, nullptr, false);
+    if (parsed.is_object()) lines.push_back(parsed);
+  }
+  return lines;
+}
+
+TEST(Journey, PlaysEachWorldInItsOwnRunAndPrintsALinePerWorldThenTheSummary) {
+  testing_support::TempDir dir(false);
+  const fs::path content = fs::path(dir.Path()) / "content";
+  WriteFixture(content);
+  const std::string data = dir.Path() + "/data";
+  const play_test::Result journey =
+      play_test::RunGame("--journey --json --seconds 240 --content " + content.string() + " --data-dir " + data);
+  ASSERT_EQ(journey.exitCode, 0) << journey.out;
+  const std::vector<Json> lines = Lines(journey.out);
+  ASSERT_EQ(lines.size(), 4u) << journey.out;
+  for (int id = 0; id < 3; ++id) {
+    const Json& world = lines[static_cast<std::size_t>(id)];
+    EXPECT_EQ(world["world"], id) << world;
+    EXPECT_EQ(world["tilesTotal"], 3) << world;
+    EXPECT_EQ(world["worldFinished"], true) << world;
+    EXPECT_EQ(world["nextWorldEntered"], id < 2) << world;
+    EXPECT_GT(world["simulatedSeconds"].get<double>(), 0.0) << world;
+    EXPECT_LT(world["simulatedSeconds"].get<double>(), 240.0) << world;
+    EXPECT_GE(world["lowestCurrency"].get<double>(), 0.0) << world;
+    EXPECT_LT(world["longestStuckSeconds"].get<double>(), 60.0) << world;
+    EXPECT_TRUE(world["pricesOutOfReach"].empty()) << world;
+    for (const char* field : {"conversions", "toolUpgrades", "trainEarnings", "bagsOpened", "ziplineRides",
+                              "slingshotShots", "powerupsTaken"}) {
+      EXPECT_TRUE(world.contains(field)) << field;
+    }
+  }
+  // The usual summary of the last run: the third start of the game on that data folder, in the last world.
+  const Json& summary = lines.back();
+  EXPECT_FALSE(summary.contains("journeyLeg"));
+  EXPECT_EQ(summary["runs"], 3) << summary;
+  EXPECT_EQ(summary["world"], 2) << summary;
+  EXPECT_EQ(summary["tilesUnlocked"], 3) << summary;
+
+  // Checked on the same saves, the journey starts in the finished last world: the check fails and says
+  // why (the earlier worlds are not in it, and these worlds have no facilities, trains or rides).
+  const play_test::Result check = play_test::RunGameForErrors("--journey-check --json --seconds 240 --content " +
+                                                              content.string() + " --data-dir " + data);
+  EXPECT_EQ(check.exitCode, 1) << check.out;
+  EXPECT_NE(check.out.find("journey check: the journey played 1 of the 3 worlds"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("journey check: world 2: no slingshotShots"), std::string::npos) << check.out;
+}
+
+}  // namespace

@@ -61,17 +61,21 @@ void FacilityBot::Rebuild(Map& map) {
   Collect(map, magicBags);
   Collect(map, slots);
   bagsTried.clear();
-  hardestResourceLevel = 0;
-  for (const Resource* resource : map.gameObject().GetComponentsInChildren<Resource>(true))
-    hardestResourceLevel = std::max(hardestResourceLevel, resource->m_HittableLevel);
 }
 
-bool FacilityBot::UpgradeWanted(AutoPlayer& /*bot*/) const {
+bool FacilityBot::UpgradeWanted(AutoPlayer& bot) const {
   Player* player = Player::Instance();
   ToolHolder* holder = player != nullptr ? player->GetToolHolder() : nullptr;
   if (holder == nullptr || holder->Tool() == nullptr) return false;
   const int pending = holder->PendingLevel();
-  return pending < static_cast<int>(holder->Tool()->upgrades.size()) && pending < hardestResourceLevel;
+  if (pending >= static_cast<int>(holder->Tool()->upgrades.size())) return false;
+  // A better tool is wanted once something on an open tile needs it, as a player sees it.
+  for (const AutoPlayer::ResourceEntry& entry : bot.resources) {
+    const Resource* resource = entry.resource.Get();
+    if (resource != nullptr && entry.tile != nullptr && entry.tile->IsUnlocked() && resource->m_HittableLevel > pending)
+      return true;
+  }
+  return false;
 }
 
 bool FacilityBot::Choose(AutoPlayer& bot, const glm::vec3& /*from*/, Errand& errand,

@@ -65,7 +65,6 @@ class FacilityBot {
   std::vector<engine::Ref<LootBag>> bagsTried;
   std::vector<engine::Ref<MagicLootBag>> magicBags;
   std::vector<engine::Ref<PickableObjectSlot>> slots;
-  int hardestResourceLevel = 0;
 };
 
 }  // namespace pellora::app

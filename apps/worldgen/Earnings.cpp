@@ -1,7 +1,10 @@
 #include "Earnings.h"
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "WorldGen.h"
 
@@ -17,6 +20,35 @@ std::string AssetName(const nlohmann::json& link) {
 
 std::string AmountCurrency(const nlohmann::json& amount) {
   return amount.is_object() && amount.contains("currency") ? AssetName(amount["currency"]) : std::string();
+}
+
+using Key = std::pair<int, int>;
+
+// When each cell opens at the soonest: 0 for the spawn and the tiles open at start, else its steps from
+// the spawn through neighbouring cells; cells no path reaches are left out.
+std::map<Key, int> Rings(const WorldDescription& world) {
+  std::map<Key, int> ring;
+  if (!world.spawn) return ring;
+  std::set<Key> cells;
+  for (const Cell& cell : world.cells) cells.insert({cell.x, cell.y});
+  constexpr int kSides[6][2] = {{-1, 1}, {1, 1}, {-2, 0}, {2, 0}, {-1, -1}, {1, -1}};
+  std::deque<Key> frontier{*world.spawn};
+  ring[*world.spawn] = 0;
+  while (!frontier.empty()) {
+    const Key at = frontier.front();
+    frontier.pop_front();
+    for (const auto& side : kSides) {
+      const Key next{at.first + side[0], at.second + side[1]};
+      if (cells.count(next) != 0 && ring.count(next) == 0) {
+        ring[next] = ring[at] + 1;
+        frontier.push_back(next);
+      }
+    }
+  }
+  for (const Key& open : world.open) {
+    if (ring.count(open) != 0) ring[open] = 0;
+  }
+  return ring;
 }
 
 }  // namespace
@@ -78,27 +110,40 @@ std::optional<Catalog> LoadCatalog(const std::string& contentDir, std::string& e
   return catalog;
 }
 
-std::set<std::string> Earnings(const WorldDescription& world, const Catalog& catalog) {
+std::set<std::string> Earnings(const WorldDescription& world, const Catalog& catalog, int ring) {
+  const std::map<Key, int> rings = Rings(world);
+  auto before = [&](const Key& cell) {
+    const auto it = rings.find(cell);
+    return it != rings.end() && (ring < 0 || it->second < ring);
+  };
+  std::set<char> lettersBefore;
+  for (const Cell& cell : world.cells) {
+    if (before({cell.x, cell.y})) lettersBefore.insert(cell.biome);
+  }
   std::set<std::string> earned;
   auto harvest = [&](const std::string& templateName) {
     const auto it = catalog.harvests.find(templateName);
     if (it != catalog.harvests.end()) earned.insert(it->second);
   };
   for (const auto& [letter, placements] : world.resources) {
+    if (lettersBefore.count(letter) == 0) continue;
     for (const ResourcePlacement& placement : placements) harvest(placement.templateName);
   }
   for (const auto& [cell, placements] : world.placements) {
+    if (!before(cell)) continue;
     for (const Placement& placement : placements) harvest(placement.templateName);
   }
   for (const TrackCircuit& circuit : world.circuits) {
     const auto it = catalog.trains.find(circuit.upgrades);
-    if (circuit.train && it != catalog.trains.end()) earned.insert(it->second);
+    // A train runs once its whole circuit is open.
+    const bool laid = std::all_of(circuit.cells.begin(), circuit.cells.end(), before);
+    if (circuit.train && laid && it != catalog.trains.end()) earned.insert(it->second);
   }
   // Converters chain (wood to planks, planks to coins): repeat until nothing new comes out.
   for (bool grew = true; grew;) {
     grew = false;
     for (const FacilityPlacement& facility : world.facilities.facilities) {
-      if (facility.kind != "converter") continue;
+      if (facility.kind != "converter" || !before(facility.cell)) continue;
       const auto it = catalog.converters.find(facility.templateName);
       if (it == catalog.converters.end() || earned.count(it->second.first) == 0) continue;
       grew = earned.insert(it->second.second).second || grew;
@@ -108,16 +153,31 @@ std::set<std::string> Earnings(const WorldDescription& world, const Catalog& cat
 }
 
 bool CheckEarnings(const WorldDescription& world, const Catalog& catalog, std::string& error) {
-  const std::set<std::string> earned = Earnings(world, catalog);
-  for (const auto& [key, costs] : world.prices) {
-    for (const Cost& cost : costs) {
+  const std::map<Key, int> rings = Rings(world);
+  const std::set<std::string> all = Earnings(world, catalog);
+  // The price each closed cell pays: its biome's price of the highest first ring up to its own.
+  for (const Cell& cell : world.cells) {
+    const auto at = rings.find({cell.x, cell.y});
+    if (at == rings.end() || at->second == 0) continue;
+    const std::pair<char, int>* key = nullptr;
+    for (const auto& [k, costs] : world.prices) {
+      if (k.first == cell.biome && k.second <= at->second && (key == nullptr || k.second > key->second)) key = &k;
+    }
+    if (key == nullptr) continue;  // Build names a missing price
+    const std::set<std::string> earned = Earnings(world, catalog, at->second);
+    for (const Cost& cost : world.prices.at(*key)) {
       if (earned.count(cost.currency) != 0) continue;
-      const auto line = world.priceLines.find(key);
-      std::string what;
-      for (const std::string& currency : earned) what += (what.empty() ? "" : ", ") + currency;
-      error = "line " + std::to_string(line != world.priceLines.end() ? line->second : 0) + ": the price asks for " +
-              cost.currency + ", which nothing in this world earns (it earns " + (what.empty() ? "nothing" : what) +
-              ")";
+      const auto line = world.priceLines.find(*key);
+      const std::string where = "line " + std::to_string(line != world.priceLines.end() ? line->second : 0) +
+                                ": the price asks for " + cost.currency;
+      if (all.count(cost.currency) == 0) {
+        std::string what;
+        for (const std::string& currency : all) what += (what.empty() ? "" : ", ") + currency;
+        error = where + ", which nothing in this world earns (it earns " + (what.empty() ? "nothing" : what) + ")";
+      } else {
+        error = where + " at tile " + std::to_string(cell.x) + " " + std::to_string(cell.y) + " (ring " +
+                std::to_string(at->second) + "), before anything that earns it is open";
+      }
       return false;
     }
   }

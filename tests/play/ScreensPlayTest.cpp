@@ -102,10 +102,10 @@ TEST(ScreensPlay, AWalkIntoTheSelectorsCircleOpensTheWorldSelector) {
                          "{\"t\": 1.5, \"touch\": \"up\"}\n",
                          3, "--world 1", shot));
   ASSERT_EQ(shot.width, 1280);
-  // The panel's deep purple below the items, the yellow frame of the current world, the green of the
-  // world the player may go back to.
+  // The panel's deep purple below the items, the yellow frame of the current world (the middle one of
+  // three), the green of the world the player may go back to.
   EXPECT_TRUE(shot.Near(400, 510, {44, 36, 70})) << Describe(shot.At(400, 510));
-  EXPECT_TRUE(shot.Near(790, 283, {255, 214, 64}, 30)) << Describe(shot.At(790, 283));
+  EXPECT_TRUE(shot.Near(640, 283, {255, 214, 64}, 30)) << Describe(shot.At(640, 283));
   EXPECT_TRUE(shot.Near(380, 460, {84, 168, 107}, 30)) << Describe(shot.At(380, 460));
 }
 

@@ -65,8 +65,8 @@ TEST(WorldGen, ShippedTemplatesAreWhatTheirDescriptionsGive) {
   }
 }
 
-// A world earns what it grows, what its trains carry, and what its converters make of what it earns;
-// a price in anything else names its line.
+// A world earns what it grows, what its trains carry, and what its converters make of what it earns,
+// each once its tile is open; a price in anything else, or asked before, names its line.
 TEST(WorldGen, APriceInACurrencyTheWorldCannotEarnNamesItsLine) {
   worldgen::Catalog catalog;
   worldgen::AddToCatalog(nlohmann::json::parse(R"({
@@ -91,7 +91,11 @@ TEST(WorldGen, APriceInACurrencyTheWorldCannotEarnNamesItsLine) {
     std::string fragment;
   };
   const std::vector<Case> cases = {
-      {"price F 1 Wood:1 Stone:2\nprice F 2 Plank:3 Coins:1\n", true, ""},
+      {"price F 1 Wood:1\nprice F 2 Stone:2 Plank:3\nprice F 3 Coins:1\n", true, ""},
+      // The sawmill stands on the very tile that asks for its planks; the train runs once both its tiles
+      // are open.
+      {"price F 1 Plank:1\n", false, "line 14: the price asks for Plank at tile 2 0 (ring 1), before anything"},
+      {"price F 1 Stone:1\n", false, "line 14: the price asks for Stone at tile 2 0"},
       {"price F 1 Wood:1\nprice F 2 Gold:3\n", false, "line 15: the price asks for Gold"},
       // The gold stall's gems need gold, which nothing grows.
       {"price F 1 Gems:1\n", false, "line 14: the price asks for Gems"},

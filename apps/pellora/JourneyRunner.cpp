@@ -162,6 +162,13 @@ int RunJourney(const Options& options, const std::vector<std::string>& args, std
           << (line["worldFinished"].get<bool>() ? ", finished" : ", not finished") << "\n";
     }
     last = std::move(summary);
+    // A world chosen with --world starts the journey; the runs after it go on from the saves.
+    for (auto it = legArgs.begin(); it != legArgs.end(); ++it) {
+      if (*it == "--world" && it + 1 != legArgs.end()) {
+        legArgs.erase(it, it + 2);
+        break;
+      }
+    }
     const int world = line["world"].get<int>();
     // The journey goes on while a run leaves its world for one not played yet.
     if (!line["nextWorldEntered"].get<bool>() || !played.insert(world).second) break;

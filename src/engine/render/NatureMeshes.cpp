@@ -236,34 +236,34 @@ Mesh NatureMeshes::Toadstool() {
 
 Mesh NatureMeshes::LilyPad(std::uint32_t seed) {
   MeshBuilder b;
-  const glm::vec4 leaf = VertexColor(0x4E9A58, 1);
-  const glm::vec4 water = VertexColor(0x4E8FA8);
+  const glm::vec4 leaf = VertexColor(0x5FB86A, 1);
+  const glm::vec4 water = VertexColor(0x4FA3CF);
   // A shallow pool under the leaf, then the leaf: a fan of triangles that leaves out a notch.
   const int segments = 16;
   for (int i = 0; i < segments; ++i) {
     const float a0 = glm::two_pi<float>() * static_cast<float>(i) / segments;
     const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / segments;
-    b.AddTriangle({0, 0.01f, 0}, {0.75f * std::sin(a1), 0.01f, 0.75f * std::cos(a1)},
-                  {0.75f * std::sin(a0), 0.01f, 0.75f * std::cos(a0)}, water);
+    b.AddTriangle({0, 0.03f, 0}, {0.75f * std::sin(a1), 0.03f, 0.75f * std::cos(a1)},
+                  {0.75f * std::sin(a0), 0.03f, 0.75f * std::cos(a0)}, water);
     if (i == 0) continue;  // the notch
-    b.AddTriangle({0, 0.04f, 0}, {0.45f * std::sin(a1), 0.035f, 0.45f * std::cos(a1)},
-                  {0.45f * std::sin(a0), 0.035f, 0.45f * std::cos(a0)}, i % 2 == 0 ? leaf : Shade(leaf, 0.92f));
+    b.AddTriangle({0, 0.07f, 0}, {0.45f * std::sin(a1), 0.065f, 0.45f * std::cos(a1)},
+                  {0.45f * std::sin(a0), 0.065f, 0.45f * std::cos(a0)}, i % 2 == 0 ? leaf : Shade(leaf, 0.92f));
   }
   // A small leaf beside it, and the flower: pink petals round a yellow heart.
   const float side = HashToUnit(seed * 71U) > 0.5f ? 1.0f : -1.0f;
   for (int i = 0; i < 10; ++i) {
     const float a0 = glm::two_pi<float>() * static_cast<float>(i) / 10.0f;
     const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / 10.0f;
-    const glm::vec3 c{side * 0.45f, 0.03f, -0.3f};
+    const glm::vec3 c{side * 0.45f, 0.06f, -0.3f};
     b.AddTriangle(c, c + glm::vec3(0.22f * std::sin(a1), 0, 0.22f * std::cos(a1)),
                   c + glm::vec3(0.22f * std::sin(a0), 0, 0.22f * std::cos(a0)), Shade(leaf, 1.1f));
   }
   const glm::vec4 petal = VertexColor(0xF2A3C4);
   for (int i = 0; i < 6; ++i) {
     const float yaw = 60.0f * static_cast<float>(i);
-    AddFrond(b, {0.05f, 0.06f, 0.05f}, yaw, 0.16f, 0.09f, 0.06f, -0.07f, petal);
+    AddFrond(b, {0.05f, 0.09f, 0.05f}, yaw, 0.16f, 0.09f, 0.06f, -0.07f, petal);
   }
-  b.AddSphere(0.04f, VertexColor(0xF4D03F), 0, 0, 5U, At(0.05f, 0.1f, 0.05f));
+  b.AddSphere(0.04f, VertexColor(0xF4D03F), 0, 0, 5U, At(0.05f, 0.13f, 0.05f));
   return b.Build();
 }
 

@@ -117,6 +117,7 @@ void AutoPlayer::Rebuild(Map& map, MapManager& mapManager) {
   queue.reserve(tiles.size());
   trains.Rebuild(map);
   facilities.Rebuild(map);
+  quests.Rebuild(map);
   goal = Goal::None;
   route.clear();
 }
@@ -397,8 +398,15 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     const glm::vec3 previousPoint = errand.point;
     FacilityBot::Errand next;
     const CurrencySOImpl* gather = nullptr;
+    AutoQuests::Target quest;
     if (facilities.Choose(*this, position, next, gather)) {
       BeginErrand(next, previousGoal == Goal::Facility && glm::distance(previousPoint, next.point) < 0.1f, position);
+    } else if (gather == nullptr && quests.Choose(*this, position, quest)) {
+      // An open quest in reach (AutoQuests.cpp): its tree to fell, or its place to walk into.
+      goal = quest.resource != nullptr ? Goal::Harvest : Goal::Travel;
+      targetResource = quest.resource;
+      if (goal == Goal::Travel || previousGoal != Goal::Harvest || quest.resource != previousResource || route.empty())
+        PlanRoute(position, *quest.tile, quest.point);
     } else {
       UnlockZone* zone = targetZone.Get();
       if (zone == nullptr || zone->IsUnlocked() || !zone->IsActive() || !IsReachable(zone->ParentTile()))

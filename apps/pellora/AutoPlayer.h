@@ -22,6 +22,7 @@
 #include "engine/core/Object.h"
 #include "AutoPlayerTrains.h"
 #include "AutoPowerups.h"
+#include "AutoQuests.h"
 
 #include "AutoSkins.h"
 #include "HumanPace.h"
@@ -60,6 +61,7 @@ class AutoPlayer {
 
  private:
   friend class FacilityBot;
+  friend class AutoQuests;
   enum class Goal { None, Harvest, Pay, Station, Facility, Travel, Powerup };
 
   struct ResourceEntry {
@@ -114,6 +116,7 @@ class AutoPlayer {
   std::vector<int> viaEdge;     // per tile: the ride or drop the route search came by, or -1
 
   AutoRides rides;
+  AutoQuests quests;  // the quests' trees to fell and places to visit (AutoQuests.h)
   AutoPowerups powerups;
   engine::Ref<PowerupObject> targetPowerup;
 

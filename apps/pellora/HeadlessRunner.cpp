@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -182,6 +183,21 @@ int RunHeadless(const Options& options, std::ostream& out) {
     summary["objectsDelivered"] = session.recorder().facilities().objectsDelivered();
     summary["scenariosPlayed"] = session.recorder().scenarios().scenariosPlayed();
     summary["eventZonesPaid"] = session.recorder().scenarios().eventZonesPaid();
+    // The quests: goals completed in play, the quests done per world (in play or restored), and whether the
+    // world the run began in was finished (its end goal reached, now or before).
+    const QuestRecorder& quests = session.recorder().quests();
+    summary["goalsCompleted"] = quests.goalsCompleted();
+    nlohmann::ordered_json questsCompleted = nlohmann::ordered_json::object();
+    for (const auto& [id, names] : quests.questsCompleted()) questsCompleted[std::to_string(id)] = names;
+    summary["questsCompleted"] = questsCompleted;
+    summary["worldsFinished"] = quests.worldsFinished();
+    // The world asked for with --world, else the first laid out.
+    const std::vector<int>& visited = session.recorder().worldsVisited();
+    const std::optional<int> begun = options.world ? std::optional<int>(*options.world)
+                                     : visited.empty() ? std::nullopt : std::optional<int>(visited.front());
+    summary["worldFinished"] = begun.has_value() && std::find(quests.worldsFinished().begin(),
+                                                              quests.worldsFinished().end(),
+                                                              *begun) != quests.worldsFinished().end();
     summary["playerPosition"] = playerPosition;
     // Analytics events made this run, and those left in the offline file for a later run.
     if (const EventSender* sender = session.eventSender()) {

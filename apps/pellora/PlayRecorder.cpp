@@ -173,6 +173,7 @@ void PlayRecorder::WatchCurrencies(CurrencyManager& currencyManager) {
 }
 
 void PlayRecorder::Follow(MapManager& mapManager) {
+  quests_.Follow(mapManager);
   Map* map = mapManager.CurrentMap();
   if (map != map_.Get() && map != nullptr) {
     const int world = mapManager.GetCurrentWorldID();

@@ -14,6 +14,7 @@
 
 #include "FacilityRecorder.h"
 #include "ScenarioRecorder.h"
+#include "QuestRecorder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "TrainTrace.h"
@@ -69,6 +70,7 @@ class PlayRecorder {
   const TrainTrace& trains() const { return *trains_; }
   const FacilityRecorder& facilities() const { return facilities_; }
   const ScenarioRecorder& scenarios() const { return scenarios_; }
+  const QuestRecorder& quests() const { return quests_; }
   // The ids of the worlds laid out during the run, in the order they were first reached.
   const std::vector<int>& worldsVisited() const { return worldsVisited_; }
   // Powerups taken, by kind name ("PLAYER_SPEED_UP": 2); drops and those that vanished untaken.
@@ -128,6 +130,7 @@ class PlayRecorder {
   engine::EventToken deviceTokens_[3] = {};
   FacilityRecorder facilities_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
   ScenarioRecorder scenarios_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
+  QuestRecorder quests_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
   std::vector<int> worldsVisited_;
   struct PowerupWatch;
   std::shared_ptr<PowerupWatch> powerups_;

@@ -232,6 +232,8 @@ std::optional<WorldDescription> Parse(const std::string& text, std::string& erro
     } else if (std::string facilityError;
                ParseFacilityStatement(w, world.facilities, [&](int x, int y) { return cellKnown(x, y); }, facilityError)) {
       if (!facilityError.empty()) return fail(facilityError);
+    } else if (std::string questError; ParseQuestStatement(w, lineNumber, world.quests, questError)) {
+      if (!questError.empty()) return fail(questError);
     } else if (keyword == "place" && (w.size() == 4 || w.size() == 5)) {
       int x = 0, y = 0;
       Placement placement;
@@ -453,6 +455,18 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   std::set<Key> cellSet;
   for (const Cell& cell : world.cells) cellSet.insert({cell.x, cell.y});
   if (!CheckTracks(world, cellSet, error)) return std::nullopt;
+  QuestStatements quests = world.quests;
+  {
+    QuestWorld questWorld;
+    questWorld.cellKnown = [&](const Key& k) { return cells.count(k) != 0; };
+    for (const auto& [k, r] : ring) questWorld.opens.insert(k);
+    for (const CarryQuest& carry : world.facilities.carries) questWorld.carryTargets.push_back(carry.to);
+    for (const auto& [k, placed] : world.placements) {
+      for (const Placement& p : placed) questWorld.placements[k].push_back(p.templateName);
+    }
+    questWorld.spawn = *world.spawn;
+    if (!CheckQuests(quests, questWorld, error)) return std::nullopt;
+  }
 
   auto tileName = [](const Key& k, int step) {
     std::string name = "Tile_" + std::to_string(k.first) + "_" + std::to_string(k.second);
@@ -634,6 +648,15 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
                 return std::make_pair((to.first - from.first) * world.distanceX / 2.0, (to.second - from.second) * world.distanceZ);
               },
               children);
+        }
+        if (step == stepsOf(k) - 1) {
+          // The quests stand on the top tile of their cell too.
+          for (const auto& spot : QuestSpots(quests, k, world.tileRadius)) taken.push_back(spot);
+          AddQuests(quests, k, world.tileRadius,
+                    [&](const Key& other) {
+                      return biomeObject(cells.at(other)->biome) + "/" + tileName(other, stepsOf(other) - 1);
+                    },
+                    children);
         }
         if (step == stepsOf(k) - 1 && world.placements.count(k) != 0) {
           for (const Placement& placed : world.placements.at(k)) {

@@ -17,6 +17,7 @@
 #include "Travellers.h"
 #include "Events.h"
 #include "Facilities.h"
+#include "Quests.h"
 
 namespace worldgen {
 
@@ -99,6 +100,7 @@ struct WorldDescription {
   std::vector<TravellerStatement> travellers;  // characters making a journey (Travellers.h)
   // Templates put on every tile of the listed biome letters ("*": of every biome), in statement order.
   std::vector<std::pair<std::string, std::string>> everyTile;
+  QuestStatements quests;  // goals on tiles, their rewards and the end of the world (Quests.h)
 };
 
 // Reads a description; on a fault returns nothing and sets `error` to "line N: why".

@@ -83,11 +83,21 @@ TEST(ScreensPlay, TheBotLeavesAFinishedWorldThroughTheWorldSelector) {
   const std::string data = " --data-dir " + dir.Path() + "/data";
   // All but the last tiles opened by the test hook; the relaunch settles the zones that lead to open tiles.
   ASSERT_EQ(play_test::RunGame("--headless --quiet --unlock-tiles 61 --seconds 2" + data).exitCode, 0);
+  // And the meadow's quests done (the great oak felled, the lookout climbed, the well's site filled, the
+  // crate on its plinth), so that the world's end quest restores and shows the way on.
+  nlohmann::json world = nlohmann::json::parse(dir.Read("data/World_0.data"));
+  world["TILE_-5_1_0_ResourceDestroyed"] = true;
+  world["TILE_4_0_0_1_InteractableAreaGoalCompleted"] = true;
+  world["TILE_-1_-1_0_ResourceGoalZone_PendingAmount_Wood"] = 30.0;
+  world["TILE_-1_-1_0_ResourceGoalZone_PendingAmount_Stone"] = 10.0;
+  world["TILE_-1_1_0_PickableObjectSlot_IsEmpty"] = false;
+  dir.Write("data/World_0.data", world.dump());
   const play_test::Result run = play_test::RunGame("--headless --quiet --autoplay --seconds 240 --json" + data);
   ASSERT_EQ(run.exitCode, 0);
   const nlohmann::json summary = nlohmann::json::parse(run.out.substr(run.out.find('{')));
   EXPECT_EQ(summary["worldsVisited"], nlohmann::json::array({0, 1})) << summary.dump();
   EXPECT_EQ(summary["world"], 1);
+  EXPECT_EQ(summary["worldsFinished"], nlohmann::json::array({0})) << summary.dump();
   EXPECT_GT(summary["tilesUnlocked"].get<int>(), 3) << "the bot plays on in the new world";
 }
 

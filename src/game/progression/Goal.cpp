@@ -44,8 +44,9 @@ void Goal::Complete(IGoal& reported, bool isInitializing) {
     gameEventManager->TrackEvent("goal_complete",
                                  {{"position_tag", GetPositionTag()}, {"goal_type", std::string(GoalType())}});
   }
-  onGoalComplete.Invoke(reported, isInitializing);
+  // Watchers of every goal hear of it before its reactions act, so that a trace reads in order.
   OnAnyGoalComplete.Invoke(*this, isInitializing);
+  onGoalComplete.Invoke(reported, isInitializing);
 }
 
 KeyValueJsonStore* Goal::WorldStore() const {

@@ -35,7 +35,7 @@ class Goal : public engine::Component, public engine::di::Injectable, public IGo
   virtual const char* GoalType() const = 0;
 
   Tile* ParentTile() const { return tile.Get(); }
-  // Every goal that completed in play, after its own listeners (the traces of the headless runner).
+  // Every goal's completion, with its flag, before its own listeners (the traces of the headless runner).
   static inline engine::Event<Goal&, bool> OnAnyGoalComplete;
 
  protected:

@@ -1,6 +1,7 @@
 #include "game/ui/InterfaceIcons.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/IconPainter.h"
 #include "engine/render/SpriteRegistry.h"
@@ -36,11 +37,30 @@ engine::PixelImage Shirt() {
   return p.Paint(kPictureSize);
 }
 
+// The quests' star, drawn beside their progress over the world.
+engine::PixelImage Star() {
+  engine::IconPainter p;
+  p.Outline(0.05f, kOutline);
+  // The painter fills convex shapes: the star is its inner pentagon and five points.
+  auto at = [](int i) {
+    const float a = 3.14159265f / 2.0f + static_cast<float>(i) * 3.14159265f / 5.0f;
+    const float r = i % 2 == 0 ? 0.46f : 0.2f;
+    return glm::vec2{0.5f + std::cos(a) * r, 0.5f - std::sin(a) * r};
+  };
+  const glm::vec4 gold{1.0f, 0.82f, 0.25f, 1};
+  std::vector<glm::vec2> inner;
+  for (int i = 1; i < 10; i += 2) inner.push_back(at(i));
+  p.Polygon(inner, gold);
+  for (int i = 0; i < 10; i += 2) p.Polygon({at((i + 9) % 10), at(i), at(i + 1)}, gold);
+  return p.Paint(kPictureSize);
+}
+
 }  // namespace
 
 void InterfaceIcons::Register(engine::SpriteRegistry& sprites) {
   sprites.RegisterPicture(kSettings, Gear);
   sprites.RegisterPicture(kSkins, Shirt);
+  sprites.RegisterPicture(kQuest, Star);
 }
 
 }  // namespace pellora

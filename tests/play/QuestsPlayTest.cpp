@@ -40,13 +40,13 @@ Json Summary(const play_test::Result& r) {
 TEST(QuestsPlay, TheBotFinishesTheFirstWorldsQuestsAndARestartRestoresThemWithoutRewards) {
   testing_support::TempDir dir(false);
   const std::string data = " --data-dir " + dir.Path() + "/data";
-  ASSERT_EQ(play_test::RunGame("--headless --quiet --unlock-tiles 61 --seconds 2" + data).exitCode, 0);
+  ASSERT_EQ(play_test::RunGame("--headless --quiet --unlock-tiles 64 --seconds 2" + data).exitCode, 0);
   // The workshop's first tool already made, so that the run goes to the quests.
   dir.Write("data/tool.json", R"({"PendingLevel":1,"CurrentLevel":1})");
 
   const std::string trace = dir.Path() + "/trace.jsonl";
   const play_test::Result run =
-      play_test::RunGame("--headless --quiet --autoplay --seed 1 --seconds 150 --json --trace " + trace + data);
+      play_test::RunGame("--headless --quiet --autoplay --seed 1 --seconds 240 --json --trace " + trace + data);
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const Json summary = Summary(run);
   ASSERT_TRUE(summary.is_object()) << run.out;

@@ -13,20 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
-#include "engine/render/VirtualDisplay.h"
+#include "PlayScreenshot.h"
 #include "support/TempDir.h"
 
-// The window screenshot test compiles the reader with static linkage; this file has its own copy.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -48,45 +37,10 @@ std::vector<std::string> Words(const std::string& tracePath) {
   return words;
 }
 
-struct Shot {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  // Pixels of the box [x0, x1) x [y0, y1) (from the top-left corner) within `tolerance` of `colour`.
-  int Count(int x0, int y0, int x1, int y1, std::array<int, 3> colour, int tolerance = 26) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-        bool near = true;
-        for (std::size_t k = 0; k < 3; ++k) near = near && std::abs(rgb[i + k] - colour[k]) <= tolerance;
-        n += near ? 1 : 0;
-      }
-    }
-    return n;
-  }
-};
+using play_test::CanDraw;
+using play_test::Shot;
+using play_test::TakeScreenshot;
 
-bool CanDraw() {
-  const char* display = std::getenv("DISPLAY");
-  return (display != nullptr && *display != '\0') || !engine::VirtualDisplay::FindXvfb().empty();
-}
-
-bool Screenshot(const testing_support::TempDir& dir, const std::string& args, Shot& shot) {
-  const std::string path = dir.File("shot.png");
-  const std::string command = std::string(PELLORA_BINARY) + " --quiet --screenshot " + path + " --data-dir " +
-                              dir.File("data") + " " + args + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
-  if (data == nullptr) return false;
-  shot.rgb.assign(data,
-                  data + static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 3);
-  stbi_image_free(data);
-  return true;
-}
 
 // The word's gold, and two confetti colours the meadow has nowhere (its pink and its red).
 constexpr std::array<int, 3> kGold{255, 222, 61};
@@ -118,7 +72,7 @@ TEST(CongratulationsPlay, TheBurstShowsItsGoldWordAndConfettiOverTheUpperMiddle)
   testing_support::TempDir dir(false);
   // The burst starts a little after half a second; 0.8 s into it the word has popped and the confetti flies.
   Shot live;
-  ASSERT_TRUE(Screenshot(dir, "--seconds 1.4 --unlock-tiles 200", live));
+  ASSERT_TRUE(TakeScreenshot(dir, "--seconds 1.4 --unlock-tiles 200", live));
   ASSERT_EQ(live.width, 1280);
   // The word spans the middle of the screen about a third from the top.
   const int gold = live.Count(250, 200, 1030, 310, kGold);
@@ -128,7 +82,7 @@ TEST(CongratulationsPlay, TheBurstShowsItsGoldWordAndConfettiOverTheUpperMiddle)
 
   // The same moment of the restored world: no word, no confetti.
   Shot restored;
-  ASSERT_TRUE(Screenshot(dir, "--seconds 1.4", restored));
+  ASSERT_TRUE(TakeScreenshot(dir, "--seconds 1.4", restored));
   EXPECT_LT(restored.Count(250, 200, 1030, 310, kGold), gold / 20);
   EXPECT_LT(restored.Count(0, 0, 1280, 640, kPink) + restored.Count(0, 0, 1280, 640, kRed), confetti / 10);
 }

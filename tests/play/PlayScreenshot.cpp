@@ -6,7 +6,6 @@
 
 #include "engine/render/VirtualDisplay.h"
 
-// The window screenshot test compiles the reader with static linkage; this file has its own copy.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnull-dereference"
 #pragma GCC diagnostic ignored "-Wcast-align"
@@ -34,6 +33,37 @@ int Shot::Count(int x0, int y0, int x1, int y1, std::array<int, 3> colour, int t
   return n;
 }
 
+std::array<int, 3> Shot::At(int x, int y) const {
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+bool Shot::Near(int x, int y, std::array<int, 3> colour, int tolerance) const {
+  const std::array<int, 3> c = At(x, y);
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (std::abs(c[k] - colour[k]) > tolerance) return false;
+  }
+  return true;
+}
+
+double Shot::Share(double x0, double y0, double x1, double y1, std::array<int, 3> colour, int tolerance) const {
+  int near = 0;
+  int sampled = 0;
+  for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); y += 5) {
+    for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); x += 5) {
+      ++sampled;
+      near += Near(x, y, colour, tolerance - 1) ? 1 : 0;
+    }
+  }
+  return sampled > 0 ? static_cast<double>(near) / sampled : 0.0;
+}
+
+std::string Describe(std::array<int, 3> colour) {
+  return "(" + std::to_string(colour[0]) + ", " + std::to_string(colour[1]) + ", " + std::to_string(colour[2]) +
+         ")";
+}
+
 bool CanDraw() {
   const char* display = std::getenv("DISPLAY");
   return (display != nullptr && *display != '\0') || !engine::VirtualDisplay::FindXvfb().empty();
@@ -52,6 +82,13 @@ bool TakeScreenshot(const testing_support::TempDir& dir, const std::string& args
                   data + static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 3);
   stbi_image_free(data);
   return true;
+}
+
+bool TakeScriptedScreenshot(const testing_support::TempDir& dir, const std::string& script, double seconds,
+                            const std::string& args, Shot& shot) {
+  dir.Write("script.jsonl", script);
+  return TakeScreenshot(dir, "--seconds " + std::to_string(seconds) + " --input " + dir.File("script.jsonl") + " " + args,
+                        shot);
 }
 
 }  // namespace play_test

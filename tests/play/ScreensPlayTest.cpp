@@ -13,67 +13,19 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
-#include "engine/render/VirtualDisplay.h"
+#include "PlayScreenshot.h"
 #include "support/TempDir.h"
-
-// The window screenshot test compiles the reader with static linkage; this file has its own copy.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
-struct Shot {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  // (x, y) in pixels from the top-left corner, as scripts give them.
-  std::array<int, 3> At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-  // Whether the pixel is within `tolerance` of `expected` on every channel.
-  bool Near(int x, int y, std::array<int, 3> expected, int tolerance = 24) const {
-    const auto c = At(x, y);
-    for (int k = 0; k < 3; ++k) {
-      if (std::abs(c[static_cast<std::size_t>(k)] - expected[static_cast<std::size_t>(k)]) > tolerance) return false;
-    }
-    return true;
-  }
-};
-
-std::string Describe(std::array<int, 3> c) {
-  return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
-}
-
-bool CanDraw() {
-  const char* display = std::getenv("DISPLAY");
-  return (display != nullptr && *display != '\0') || !engine::VirtualDisplay::FindXvfb().empty();
-}
+using play_test::CanDraw;
+using play_test::Describe;
+using play_test::Shot;
 
 // Plays `script` (JSON lines) for `seconds` in a window and loads the last frame.
 bool Screenshot(const testing_support::TempDir& dir, const std::string& script, double seconds,
                 const std::string& extra, Shot& shot) {
-  dir.Write("script.jsonl", script);
-  const std::string path = dir.File("shot.png");
-  const std::string command = std::string(PELLORA_BINARY) + " --quiet --screenshot " + path + " --seconds " +
-                              std::to_string(seconds) + " --input " + dir.File("script.jsonl") + " --data-dir " +
-                              dir.File("data") + " " + extra + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
-  if (data == nullptr) return false;
-  shot.rgb.assign(data, data + static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 3);
-  stbi_image_free(data);
-  return true;
+  return play_test::TakeScriptedScreenshot(dir, script, seconds, extra, shot);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
   const double frameDuration = session.runtime().FrameDuration();
   const auto frames = static_cast<long long>(std::llround(options.seconds / frameDuration));
   std::optional<JourneyLeg> leg;
-  if (options.journeyLeg) leg.emplace();
+  if (options.journeyLeg) leg.emplace(options.pacing);
   for (long long i = 0; i < frames && QuitSignal() == 0; ++i) {
     if (!session.Frame(frameDuration, error)) {
       std::cerr << "pellora: " << error << "\n";

@@ -36,6 +36,14 @@ bool HasWorld(const MapManager& mapManager, std::int32_t id) {
 
 }  // namespace
 
+JourneyLeg::JourneyLeg(bool pacing) {
+  if (!pacing) return;
+  pacing_ = std::make_unique<PacingLog>();
+  pacingWatch_ = std::make_unique<PacingWatch>(*pacing_);
+}
+
+JourneyLeg::~JourneyLeg() = default;
+
 bool WorldFinished(int tilesUnlocked, int tilesTotal) { return tilesTotal > 0 && tilesUnlocked >= tilesTotal; }
 
 void JourneyLeg::CollectSources(Map& map) {
@@ -98,6 +106,7 @@ bool JourneyLeg::Frame(GameSession& session, double now) {
     if (!left_) {
       left_ = true;
       leftAt_ = lastFrame_;
+      if (pacing_) pacing_->End(leftAt_);
     }
     if (map != nullptr) ++framesInNext_;
     return framesInNext_ >= kFramesInNextWorld;
@@ -115,8 +124,17 @@ bool JourneyLeg::Frame(GameSession& session, double now) {
     if (tile->IsUnlocked()) ++tilesUnlocked_;
   }
   CheckPrices(*map, now);
+  if (pacing_) {
+    if (!pacing_->Entered()) {
+      pacingWatch_->Follow(*map);
+      pacing_->Enter(now, tilesTotal_, tilesUnlocked_);
+    }
+    pacing_->Tiles(now, tilesUnlocked_);
+  }
   // The last world ends the journey once it is finished.
-  return WorldFinished(tilesUnlocked_, tilesTotal_) && !HasWorld(*mapManager, world_ + 1);
+  const bool over = WorldFinished(tilesUnlocked_, tilesTotal_) && !HasWorld(*mapManager, world_ + 1);
+  if (over && pacing_) pacing_->End(now);
+  return over;
 }
 
 void JourneyLeg::AddSummary(nlohmann::ordered_json& summary) const {
@@ -132,6 +150,7 @@ void JourneyLeg::AddSummary(nlohmann::ordered_json& summary) const {
   leg["lowestCurrency"] = lowestCurrency_;
   leg["lowestCurrencyName"] = lowestCurrencyName_;
   leg["pricesOutOfReach"] = std::vector<std::string>(outOfReach_.begin(), outOfReach_.end());
+  if (pacing_) leg["pacing"] = pacing_->Figures();
   summary["journeyLeg"] = leg;
 }
 

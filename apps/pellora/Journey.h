@@ -3,10 +3,12 @@
 // Each run (--journey-leg) is the headless runner with a JourneyLeg watching it: the run ends once its
 // world is left for the next one (and the next one is laid out and saved) or, on the last world, once
 // that world is finished. The journey prints one line per world (its id, the simulated seconds spent in
-// it, its tiles, whether it was finished and the features used in it), then the last run's summary.
+// it, its tiles, whether it was finished and the features used in it, with --pacing how it paced itself),
+// then the last run's summary.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Options.h"
+#include "Pacing.h"
 
 namespace pellora {
 class CurrencySOImpl;
@@ -27,6 +30,12 @@ class GameSession;
 
 class JourneyLeg {
  public:
+  // With `pacing`, the leg also keeps the world's pacing (Pacing.h) for its summary.
+  explicit JourneyLeg(bool pacing = false);
+  ~JourneyLeg();
+  JourneyLeg(const JourneyLeg&) = delete;
+  JourneyLeg& operator=(const JourneyLeg&) = delete;
+
   // After each frame: true once the leg is over.
   bool Frame(GameSession& session, double now);
   // The leg's own fields of the run's summary: the world played, its tiles when it was left, whether it
@@ -54,6 +63,8 @@ class JourneyLeg {
   std::set<const CurrencySOImpl*> sources_;  // what the world earns: harvests, converters, trains
   std::set<std::string> outOfReach_;         // "tile: Currency" of zones asking for what it does not earn
   double nextPriceCheck_ = 0;
+  std::unique_ptr<PacingLog> pacing_;
+  std::unique_ptr<PacingWatch> pacingWatch_;
 };
 
 // Whether the world finished in the journey sense: every tile of its map open.

@@ -119,6 +119,7 @@ nlohmann::ordered_json WorldLine(const nlohmann::ordered_json& summary) {
   line["longestStuckSeconds"] = summary.value("longestStuckSeconds", 0.0);
   line["lowestCurrency"] = leg["lowestCurrency"];
   line["pricesOutOfReach"] = leg["pricesOutOfReach"];
+  if (leg.contains("pacing")) line["pacing"] = leg["pacing"];
   return line;
 }
 

@@ -13,7 +13,7 @@ namespace pellora::app {
 const char* Usage() {
   return "usage: pellora [--headless | --screenshot FILE] [--seconds N] [--data-dir DIR] [--content DIR]\n"
          "               [--world ID] [--unlock-tiles N] [--deployment FILE] [--collector URL] [--json]\n"
-         "               [--autoplay [--seed N] [--autoplay-pace P] | --input FILE] [--journey]\n"
+         "               [--autoplay [--seed N] [--autoplay-pace P] | --input FILE] [--journey [--pacing]]\n"
          "               [--trace FILE] [--quiet]\n"
          "  Plays in a window when there is a display (DISPLAY set): drag the mouse (the floating joystick)\n"
          "  or use the arrow keys to walk, Escape or closing the window quits (and saves). Without a\n"
@@ -46,6 +46,9 @@ const char* Usage() {
          "  --journey-check   the journey, then exit 1 naming what failed unless every world was finished\n"
          "                    and left in turn with every feature used, the bot never stuck for 60 s, no\n"
          "                    currency below 0 and no price in play its world cannot earn\n"
+         "  --pacing          with --journey: each world's line also gives \"pacing\", in minutes from\n"
+         "                    its entry: each tenth of its tiles open, the first tile, the whole world\n"
+         "                    and the longest wait between two new things (scripts/pacing)\n"
          "  --seed N          the bot's and the game's random choices (default 1)\n"
          "  --input FILE      play a recorded joystick script (JSON lines of t and touch down, move\n"
          "                    with x and y, up) instead of the bot\n"
@@ -145,6 +148,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.autoplayPace = *v;
     } else if (arg == "--journey" || arg == "--journey-leg") {
       (arg == "--journey" ? options.journey : options.journeyLeg) = true;
+    } else if (arg == "--pacing") {
+      options.pacing = true;
     } else if (arg == "--journey-check") {
       options.journey = true;
       options.journeyCheck = true;
@@ -182,6 +187,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (options.autoplay && !options.inputFile.empty()) {
     error = "--autoplay and --input do not go together: the bot or the script steers";
+    return std::nullopt;
+  }
+  if (options.pacing && !options.journey && !options.journeyLeg) {
+    error = "--pacing measures the journey: give it with --journey or --journey-check";
     return std::nullopt;
   }
   if (options.journey || options.journeyLeg) {

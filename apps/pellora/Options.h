@@ -39,6 +39,8 @@ struct Options {
   bool journeyLeg = false;
   // --journey-check: the journey then fails (exit 1) unless every world was played through (JourneyCheck.h).
   bool journeyCheck = false;
+  // --pacing: each world's line of the journey also says how the world paced itself (Pacing.h).
+  bool pacing = false;
   // Start as if the last play was this many seconds ago (the reward popups' time stamps moved back).
   double awaySeconds = 0;
   // A recorded joystick script played instead of the bot, and the file of the trace.

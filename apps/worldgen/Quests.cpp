@@ -86,10 +86,16 @@ bool ParseQuestStatement(const std::vector<std::string>& w, int line, QuestState
       marker.rewardLine = line;
       if (!ReadCosts(w, 2, w.size(), marker.rewards, error)) return true;
     } else {
-      const bool withSelector = w.size() == 4;
-      if ((w.size() != 2 && !withSelector) ||
+      std::size_t end = w.size();
+      if (end > 2 && w[end - 1].rfind("celebrate=", 0) == 0) {
+        marker.celebrate = w[end - 1].substr(10);
+        --end;
+      }
+      const bool withSelector = end == 4;
+      if ((end != 2 && !withSelector) || (w.size() != end && marker.celebrate.empty()) ||
           (withSelector && (!ToInt(w[2], marker.selectorCell.first) || !ToInt(w[3], marker.selectorCell.second)))) {
-        error = "end-world NAME [X Y] needs a quest (and the cell of the world selector it opens)";
+        error = "end-world NAME [X Y] [celebrate=TEMPLATE] needs a quest (and the cell of the world selector it "
+                "opens, the congratulations it shows)";
         return true;
       }
       marker.hasSelector = withSelector;
@@ -104,7 +110,7 @@ bool ParseQuestStatement(const std::vector<std::string>& w, int line, QuestState
   Quest quest;
   quest.line = line;
   if (w.size() < 3) {
-    error = "quest NAME KIND ... needs a name and a kind (fell, deliver, carry, visit, all)";
+    error = "quest NAME KIND ... needs a name and a kind (fell, deliver, carry, visit, all, travel)";
     return true;
   }
   quest.name = w[1];
@@ -157,8 +163,15 @@ bool ParseQuestStatement(const std::vector<std::string>& w, int line, QuestState
       return true;
     }
     quest.parts.assign(w.begin() + 3, w.begin() + static_cast<std::ptrdiff_t>(end));
+  } else if (kind == "travel") {
+    quest.kind = Quest::Kind::Travel;
+    if (end != 4) {
+      error = "quest NAME travel TRAVELLER [corner=K] needs the traveller whose journey it waits for";
+      return true;
+    }
+    quest.traveller = w[3];
   } else {
-    error = "a quest is fell, deliver, carry, visit or all, not '" + kind + "'";
+    error = "a quest is fell, deliver, carry, visit, all or travel, not '" + kind + "'";
     return true;
   }
   statements.quests.push_back(quest);
@@ -186,6 +199,7 @@ bool CheckQuests(QuestStatements& statements, const QuestWorld& world, std::stri
       target->endLine = m.endLine;
       target->hasSelector = m.hasSelector;
       target->selectorCell = m.selectorCell;
+      target->celebrate = m.celebrate;
       if (!m.hasSelector) continue;
       const auto placed = world.placements.find(m.selectorCell);
       const bool selector = placed != world.placements.end() &&
@@ -206,6 +220,14 @@ bool CheckQuests(QuestStatements& statements, const QuestWorld& world, std::stri
                                 std::to_string(world.carryTargets.size()));
       }
       q.cell = world.carryTargets[static_cast<std::size_t>(q.carry - 1)];
+    } else if (q.kind == Quest::Kind::Travel) {
+      // The quest stands where the journey ends.
+      const auto traveller = world.travellers.find(q.traveller);
+      if (traveller == world.travellers.end()) return fail(q.line, "quest " + q.name + " names no traveller " + q.traveller);
+      if (!traveller->second.setsOff) {
+        return fail(q.line, "quest " + q.name + " waits for " + q.traveller + ", whom nothing sets going (start=X,Y)");
+      }
+      q.cell = traveller->second.home;
     } else if (q.kind == Quest::Kind::All) {
       q.cell = world.spawn;
       for (const std::string& part : q.parts) {
@@ -238,7 +260,8 @@ std::vector<std::pair<double, double>> QuestSpots(const QuestStatements& stateme
 }
 
 void AddQuests(const QuestStatements& statements, Cell cell, double tileRadius,
-               const std::function<std::string(Cell)>& pathOf, Json& children) {
+               const std::function<std::string(Cell)>& pathOf, const std::map<std::string, QuestTraveller>& travellers,
+               Json& children) {
   for (const Quest& q : statements.quests) {
     if (q.cell != cell) continue;
     const std::string name = "Quest_" + q.name;
@@ -303,6 +326,14 @@ void AddQuests(const QuestStatements& statements, Cell cell, double tileRadius,
             {"children", Json::array({Json{{"name", "Lookout"}, {"prefab", "QuestLookout"}}})}});
         parts.push_back(Link(path + "/Area", "InteractableAreaGoal"));
         break;
+      case Quest::Kind::Travel: {
+        // The goal of the journey's end stands under the traveller (its "Home").
+        const auto traveller = travellers.find(q.traveller);
+        if (traveller != travellers.end()) {
+          parts.push_back(Link(pathOf(traveller->second.cell) + "/Traveller_" + q.traveller + "/Home", "TravelEndGoal"));
+        }
+        break;
+      }
       case Quest::Kind::All:
         for (const std::string& part : q.parts) {
           const Quest* other = Find(statements, part);
@@ -342,7 +373,16 @@ void AddQuests(const QuestStatements& statements, Cell cell, double tileRadius,
                                  {"action", Json::array({Json{{"object", pathOf(q.selectorCell) + "/WorldSelectorEnd"},
                                                               {"operation", "Activate"}}})}});
       }
-      questChildren.push_back(Json{{"name", "EndWorld"}, {"components", reactions}});
+      // The congratulations of the finished world, asked for in play only.
+      if (!q.celebrate.empty()) {
+        reactions.push_back(Json{{"type", "CallbackGoalReaction"},
+                                 {"goal", Link(path, "CompositeGoal")},
+                                 {"action", Json::array({Json{{"object", path + "/EndWorld/Celebrate"},
+                                                              {"operation", "Congratulate"}}})}});
+      }
+      Json endWorld{{"name", "EndWorld"}, {"components", reactions}};
+      if (!q.celebrate.empty()) endWorld["children"] = Json::array({Json{{"name", "Celebrate"}, {"prefab", q.celebrate}}});
+      questChildren.push_back(endWorld);
     }
     children.push_back(Json{{"name", name},
                             {"position", {Round4(spot.first), 0.0, Round4(spot.second)}},

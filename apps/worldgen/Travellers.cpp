@@ -215,6 +215,33 @@ bool CheckTravellers(const WorldDescription& world, std::string& error) {
   return true;
 }
 
+Key JourneyEnd(const WorldDescription& world, const TravellerStatement& t) {
+  Key at = t.cell;
+  for (const TravelLeg& leg : t.legs) {
+    switch (leg.kind) {
+      case TravelLeg::Kind::Wait:
+        break;
+      case TravelLeg::Kind::Walk:
+        at = leg.cells.back();
+        break;
+      case TravelLeg::Kind::Slingshot:
+      case TravelLeg::Kind::Zipline: {
+        const int ride = FindRide(world, leg);
+        if (ride < 0) break;
+        const Ride& r = world.rides[static_cast<std::size_t>(ride)];
+        // A zipline is ridden from the nearer end: the other is where it lands, unless it starts there.
+        at = leg.kind == TravelLeg::Kind::Slingshot || at != r.to ? r.to : r.from;
+        break;
+      }
+      case TravelLeg::Kind::Path:
+        if (const TrackCircuit* path = FindPath(world, leg.path); path != nullptr && !path->cells.empty())
+          at = path->cells.back();
+        break;
+    }
+  }
+  return at;
+}
+
 void AddTravellers(const WorldDescription& world, const Key& cell, const std::function<std::string(const Key&)>& tilePath,
                    const std::vector<std::string>& ridePaths, Json& children) {
   for (const TravellerStatement& t : world.travellers) {

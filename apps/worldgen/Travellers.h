@@ -46,6 +46,11 @@ bool ParseTravelStatement(const std::vector<std::string>& words, int line, World
 // two cells, a path circuit). On a fault `error` is "line N: why".
 bool CheckTravellers(const WorldDescription& world, std::string& error);
 
+// The cell where the traveller's journey ends, going by its legs: the last cell of a walk or a path
+// circuit, a slingshot's landing, a zipline's end away from where the traveller came from; its own cell
+// when no leg moves it. Call after CheckTravellers.
+std::pair<int, int> JourneyEnd(const WorldDescription& world, const TravellerStatement& traveller);
+
 // What the travellers add to one cell's top tile: the travellers standing on it, their waypoints on it,
 // what sets them going when it opens. `tilePath` gives a cell's top tile's path in the template;
 // `ridePaths` the object path of each of the world's rides, in their order.

@@ -456,6 +456,7 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   for (const Cell& cell : world.cells) cellSet.insert({cell.x, cell.y});
   if (!CheckTracks(world, cellSet, error)) return std::nullopt;
   QuestStatements quests = world.quests;
+  std::map<std::string, QuestTraveller> questTravellers;
   {
     QuestWorld questWorld;
     questWorld.cellKnown = [&](const Key& k) { return cells.count(k) != 0; };
@@ -465,6 +466,11 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
       for (const Placement& p : placed) questWorld.placements[k].push_back(p.templateName);
     }
     questWorld.spawn = *world.spawn;
+    for (const TravellerStatement& t : world.travellers) {
+      questWorld.travellers[t.name] =
+          QuestTraveller{t.cell, JourneyEnd(world, t), t.start.has_value() && ring.count(*t.start) != 0};
+    }
+    questTravellers = questWorld.travellers;
     if (!CheckQuests(quests, questWorld, error)) return std::nullopt;
   }
 
@@ -656,7 +662,7 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
                     [&](const Key& other) {
                       return biomeObject(cells.at(other)->biome) + "/" + tileName(other, stepsOf(other) - 1);
                     },
-                    children);
+                    questTravellers, children);
         }
         if (step == stepsOf(k) - 1 && world.placements.count(k) != 0) {
           for (const Placement& placed : world.placements.at(k)) {

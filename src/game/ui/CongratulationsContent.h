@@ -12,6 +12,7 @@ struct EnumNames<pellora::ECongratulationsWhen> {
       {"ALWAYS", pellora::ECongratulationsWhen::ALWAYS},
       {"NEW_BIOME", pellora::ECongratulationsWhen::NEW_BIOME},
       {"WORLD_COMPLETE", pellora::ECongratulationsWhen::WORLD_COMPLETE},
+      {"ON_CALL", pellora::ECongratulationsWhen::ON_CALL},
   };
 };
 }  // namespace engine::content

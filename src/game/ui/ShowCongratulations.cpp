@@ -30,8 +30,18 @@ void ShowCongratulations::OnDestroy() {
   if (Tile* t = tile.Get(); t != nullptr && activateToken != 0) t->OnActivate.Remove(activateToken);
 }
 
+bool ShowCongratulations::InvokeFlaggedOperation(const std::string& name, bool isInitializing) {
+  if (name != "Congratulate") return false;
+  if (!isInitializing) Burst();
+  return true;
+}
+
 void ShowCongratulations::OnTileActivated(bool isInitializing) {
   if (isInitializing || !Deserves()) return;
+  Burst();
+}
+
+void ShowCongratulations::Burst() {
   if (view == nullptr) {
     engine::Log::Warning("[ShowCongratulations] No congratulations view is bound: " + name() +
                          " shows nothing");
@@ -43,6 +53,7 @@ void ShowCongratulations::OnTileActivated(bool isInitializing) {
 bool ShowCongratulations::Deserves() const {
   const Tile* self = tile.Get();
   if (self == nullptr) return false;
+  if (m_When == ECongratulationsWhen::ON_CALL) return false;
   if (m_When == ECongratulationsWhen::ALWAYS) return true;
   const Map* map = self->gameObject().GetComponentInParent<Map>();
   if (map == nullptr) return true;

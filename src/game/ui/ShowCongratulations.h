@@ -1,7 +1,8 @@
 // Put on a tile (or under it), asks for the congratulations burst when the tile opens in play, never
 // while the world is restored. `m_When` narrows the tiles that deserve it, so that a description can put
 // one on every tile of a biome: the first tile of its biome to open in this world, or the tile whose
-// opening leaves no tile of the world closed.
+// opening leaves no tile of the world closed. With `ON_CALL` the tile's opening shows nothing: the burst
+// comes from the operation "Congratulate" (a quest's reaction: the world finished), never while restoring.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ namespace pellora {
 class CongratulationsView;
 class Tile;
 
-enum class ECongratulationsWhen { ALWAYS, NEW_BIOME, WORLD_COMPLETE };
+enum class ECongratulationsWhen { ALWAYS, NEW_BIOME, WORLD_COMPLETE, ON_CALL };
 
 class ShowCongratulations : public engine::Component, public engine::di::Injectable {
  public:
@@ -27,12 +28,15 @@ class ShowCongratulations : public engine::Component, public engine::di::Injecta
   void Inject(const engine::di::Container& container) override;
   void Awake() override;
   void OnDestroy() override;
+  bool InvokeOperation(const std::string& name) override { return InvokeFlaggedOperation(name, false); }
+  bool InvokeFlaggedOperation(const std::string& name, bool isInitializing) override;
 
   // Whether the tile's opening, now, deserves the burst (the tile is already counted as open).
   bool Deserves() const;
 
  private:
   void OnTileActivated(bool isInitializing);
+  void Burst();
 
   CongratulationsView* view = nullptr;
   engine::Ref<Tile> tile;

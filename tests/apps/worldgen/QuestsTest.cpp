@@ -84,6 +84,42 @@ TEST(WorldGenQuests, PlacesEachQuestWithItsGoalMarkerRewardAndTheEndOfTheWorld) 
   EXPECT_EQ((*end)["components"][1]["action"][0]["object"], "Biome_F_Forest/Tile_2_0/WorldSelectorEnd");
 }
 
+TEST(WorldGenQuests, ATravelQuestWaitsForTheJourneysEndWhereItEndsAndTheEndQuestMayCelebrate) {
+  std::string error;
+  const std::string text = Without(kWorld, "   F\n") + "\n" +
+                           "traveller Hiker -2 0 start=2,0\n"
+                           "leg Hiker wait 1\n"
+                           "leg Hiker walk -2,0 -1,1 1,1\n"
+                           "quest Home travel Hiker corner=3\n"
+                           "quest All all Home\n"
+                           "end-world All celebrate=CongratulationsWorldFinished\n";
+  auto world = worldgen::Parse(text, error);
+  ASSERT_TRUE(world.has_value()) << error;
+  auto content = worldgen::Build(*world, error);
+  ASSERT_TRUE(content.has_value()) << error;
+
+  // The quest stands where the walk ends, waiting for the goal under the traveller.
+  const auto* home = Child(*Tile(*content, "Tile_1_1"), "Quest_Home");
+  ASSERT_NE(home, nullptr);
+  const auto& goal = (*home)["components"][0]["dependencyGoals"][0];
+  EXPECT_EQ(goal["component"], "Biome_F_Forest/Tile_-2_0/Traveller_Hiker/Home");
+  EXPECT_EQ(goal["type"], "TravelEndGoal");
+  EXPECT_NE(Child(*home, "Marker"), nullptr);
+  const auto* hiker = Child(*Tile(*content, "Tile_-2_0"), "Traveller_Hiker");
+  ASSERT_NE(hiker, nullptr);
+  ASSERT_NE(Child(*hiker, "Home"), nullptr);
+  EXPECT_EQ((*Child(*hiker, "Home"))["components"][0]["type"], "TravelEndGoal");
+
+  // The end quest's reactions: the world finished, and the congratulations asked of its child.
+  const auto* end = Child(*Child(*Tile(*content, "Tile_0_0"), "Quest_All"), "EndWorld");
+  ASSERT_NE(end, nullptr);
+  ASSERT_EQ((*end)["components"].size(), 2u) << "no selector to show";
+  EXPECT_EQ((*end)["components"][0]["type"], "GoalReactionEndWorld");
+  EXPECT_EQ((*end)["components"][1]["action"][0]["object"], "Biome_F_Forest/Tile_0_0/Quest_All/EndWorld/Celebrate");
+  EXPECT_EQ((*end)["components"][1]["action"][0]["operation"], "Congratulate");
+  EXPECT_EQ((*Child(*end, "Celebrate"))["prefab"], "CongratulationsWorldFinished");
+}
+
 TEST(WorldGenQuests, RefusesAQuestWhoseTargetIsMissingOrWhoseTileNeverOpensNamingItsLine) {
   // kWorld has 11 lines and a blank one follows it: the quests begin on line 13.
   struct Case {
@@ -99,6 +135,11 @@ TEST(WorldGenQuests, RefusesAQuestWhoseTargetIsMissingOrWhoseTileNeverOpensNamin
       {"quest A visit 2 0\nreward B Wood:1\n", "line 14: no quest named B"},
       {"quest A visit 2 0\nend-world A 1 1\n", "line 14: no WorldSelectorEnd is placed on 1 1"},
       {"quest A visit 2 0\nquest B visit 2 0 corner=3\n", "line 14: quests A and B are of one kind on one tile"},
+      {"quest Home travel Nobody\n", "line 13: quest Home names no traveller Nobody"},
+      {"traveller Idle -2 0\nleg Idle wait 1\nquest Home travel Idle\n",
+       "line 15: quest Home waits for Idle, whom nothing sets going (start=X,Y)"},
+      {"traveller Far -2 0 start=6,0\nleg Far wait 1\nquest Home travel Far\n",
+       "line 15: quest Home waits for Far, whom nothing sets going (start=X,Y)", true},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -109,7 +150,8 @@ TEST(WorldGenQuests, RefusesAQuestWhoseTargetIsMissingOrWhoseTileNeverOpensNamin
     EXPECT_EQ(error, c.expected) << c.quests;
   }
   for (const char* bad : {"quest X dig 0 0\n", "quest X fell 0 0\n", "quest X deliver 0 0 Wood\n", "quest X carry 0\n",
-                          "quest X all\n", "reward X\n", "end-world X 1\n", "quest X visit 0 0 corner=9\n"}) {
+                          "quest X all\n", "reward X\n", "end-world X 1\n", "quest X visit 0 0 corner=9\n",
+                          "quest X travel\n", "quest X travel A B\n", "end-world X celebrate=\n"}) {
     std::string error;
     EXPECT_FALSE(worldgen::Parse(std::string(kWorld) + "\n" + bad, error).has_value()) << bad;
     EXPECT_EQ(error.rfind("line 13: ", 0), 0u) << error;

@@ -141,7 +141,9 @@ std::string CelebratedTile(const std::string& name, float x, const std::string& 
                   "\"World complete!\", "
                   "\"m_When\": \"WORLD_COMPLETE\"}]},"
                   "{\"name\": \"Always\", \"components\": [{\"type\": \"ShowCongratulations\", \"m_Word\": "
-                  "\"Opened!\"}]}");
+                  "\"Opened!\"}]},"
+                  "{\"name\": \"OnCall\", \"components\": [{\"type\": \"ShowCongratulations\", \"m_Word\": "
+                  "\"World finished!\", \"m_When\": \"ON_CALL\"}]}");
 }
 
 struct CelebratedWorld {
@@ -222,4 +224,25 @@ TEST(ShowCongratulations, DeservesFollowsTheBiomeAndTheWorldsLastTile) {
     EXPECT_EQ(deserves(c.open, "Complete"), c.complete) << "tile " << c.open;
     EXPECT_TRUE(deserves(c.open, "Always"));
   }
+}
+
+TEST(ShowCongratulations, OneOnCallCelebratesWhenItsOperationRunsInPlayNeverForItsTileOrWhileRestoring) {
+  CelebratedWorld world;
+  ASSERT_EQ(world.w.loadError, "");
+  EXPECT_EQ(world.Open(2), std::vector<std::string>{"Opened!"}) << "the tile's opening is not its occasion";
+  std::vector<pellora::ShowCongratulations*> shows;
+  world.w.Tile(2, 0)->gameObject().GetComponentsInChildren(shows, true);
+  pellora::ShowCongratulations* onCall = nullptr;
+  for (pellora::ShowCongratulations* show : shows) {
+    if (show->m_When == pellora::ECongratulationsWhen::ON_CALL) onCall = show;
+  }
+  ASSERT_NE(onCall, nullptr);
+  world.burst->words.clear();
+  EXPECT_TRUE(onCall->InvokeFlaggedOperation("Congratulate", true));
+  world.w.runtime.Advance(0.1);
+  EXPECT_TRUE(world.burst->words.empty()) << "a world restored as finished is not celebrated again";
+  EXPECT_TRUE(onCall->InvokeFlaggedOperation("Congratulate", false));
+  world.w.runtime.Advance(0.1);
+  EXPECT_EQ(world.burst->words, std::vector<std::string>{"World finished!"});
+  EXPECT_FALSE(onCall->InvokeFlaggedOperation("Open", false)) << "it knows no other operation";
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "PlayRecorder.h"
+#include "QuestRecorder.h"
 #include "engine/core/GameObject.h"
 #include "game/facilities/ResourceConverter.h"
 #include "game/resources/Resource.h"
@@ -43,8 +45,6 @@ JourneyLeg::JourneyLeg(bool pacing) {
 }
 
 JourneyLeg::~JourneyLeg() = default;
-
-bool WorldFinished(int tilesUnlocked, int tilesTotal) { return tilesTotal > 0 && tilesUnlocked >= tilesTotal; }
 
 void JourneyLeg::CollectSources(Map& map) {
   sourcesOf_ = &map;
@@ -131,8 +131,10 @@ bool JourneyLeg::Frame(GameSession& session, double now) {
     }
     pacing_->Tiles(now, tilesUnlocked_);
   }
+  const std::vector<int>& finished = session.recorder().quests().worldsFinished();
+  finished_ = std::find(finished.begin(), finished.end(), world_) != finished.end();
   // The last world ends the journey once it is finished.
-  const bool over = WorldFinished(tilesUnlocked_, tilesTotal_) && !HasWorld(*mapManager, world_ + 1);
+  const bool over = finished_ && !HasWorld(*mapManager, world_ + 1);
   if (over && pacing_) pacing_->End(now);
   return over;
 }
@@ -145,7 +147,7 @@ void JourneyLeg::AddSummary(nlohmann::ordered_json& summary) const {
   leg["left"] = left_;
   leg["tilesTotal"] = tilesTotal_;
   leg["tilesUnlocked"] = tilesUnlocked_;
-  leg["worldFinished"] = WorldFinished(tilesUnlocked_, tilesTotal_);
+  leg["worldFinished"] = finished_;
   leg["toolUpgrades"] = toolAtStart_ >= 0 ? toolLevel_ - toolAtStart_ : 0;
   leg["lowestCurrency"] = lowestCurrency_;
   leg["lowestCurrencyName"] = lowestCurrencyName_;

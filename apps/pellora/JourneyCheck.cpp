@@ -7,7 +7,7 @@ namespace {
 // The features every world puts to use, by their field in a world's line.
 constexpr const char* kFeatures[] = {"conversions",      "toolUpgrades", "trainEarnings", "trainUpgradesBought",
                                      "bagsOpened",       "objectsDelivered", "ziplineRides", "slingshotShots",
-                                     "powerupsTaken"};
+                                     "powerupsTaken",    "travelsCompleted"};
 
 double Number(const nlohmann::ordered_json& line, const char* key) {
   const auto it = line.find(key);
@@ -33,8 +33,9 @@ std::vector<std::string> CheckJourney(const std::vector<nlohmann::ordered_json>&
     const std::string name = "world " + std::to_string(world);
     if (world != static_cast<int>(i)) faults.push_back(name + " came " + std::to_string(i + 1) + ". in the journey");
     if (!Flag(line, "worldFinished")) {
-      faults.push_back(name + " was not finished (" + std::to_string(line.value("tilesUnlocked", 0)) + " of " +
-                       std::to_string(line.value("tilesTotal", 0)) + " tiles)");
+      faults.push_back(name + " was not finished: its end quest was not done (" +
+                       std::to_string(line.value("tilesUnlocked", 0)) + " of " +
+                       std::to_string(line.value("tilesTotal", 0)) + " tiles open)");
     }
     const bool last = static_cast<int>(i) + 1 == worlds;
     if (!last && !Flag(line, "nextWorldEntered")) faults.push_back(name + " was not left for the next world");

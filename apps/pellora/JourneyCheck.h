@@ -1,6 +1,6 @@
 // The journey's check (--journey-check): every world of the journey, from the first to the last, was
-// played in order, finished and left for the next one (the last one only finished), with every feature
-// used at least once in it, the bot never stuck for a minute, no currency below zero and no price in
+// played in order, finished (its end quest done) and left for the next one (the last one only finished),
+// with every feature used at least once in it (a traveller's journey among them), the bot never stuck for a minute, no currency below zero and no price in
 // play that nothing in its world earns.
 #pragma once
 

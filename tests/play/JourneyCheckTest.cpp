@@ -16,7 +16,7 @@ Json GoodWorld(int id, bool last) {
   return Json{{"world", id},          {"simulatedSeconds", 1500}, {"tilesTotal", 36},         {"tilesUnlocked", 36},
               {"worldFinished", true}, {"nextWorldEntered", !last}, {"conversions", 4},        {"toolUpgrades", 1},
               {"trainEarnings", 120.5}, {"trainUpgradesBought", 2}, {"bagsOpened", 1},         {"objectsDelivered", 1},
-              {"ziplineRides", 2},     {"slingshotShots", 1},      {"powerupsTaken", 1},      {"stuckSeconds", 12.5},
+              {"ziplineRides", 2},     {"slingshotShots", 1},      {"powerupsTaken", 1},      {"travelsCompleted", 1},   {"stuckSeconds", 12.5},
               {"longestStuckSeconds", 8}, {"lowestCurrency", 0},   {"pricesOutOfReach", Json::array()}};
 }
 
@@ -32,10 +32,11 @@ TEST(JourneyCheck, PassesAWholeJourneyAndNamesEachFault) {
   const std::vector<Case> cases = {
       {"a world short", [](auto& j) { j.pop_back(); }, "played 2 of the 3 worlds"},
       {"out of order", [](auto& j) { j[1]["world"] = 2; }, "world 2 came 2."},
-      {"unfinished", [](auto& j) { j[1]["worldFinished"] = false; }, "world 1 was not finished"},
+      {"unfinished", [](auto& j) { j[1]["worldFinished"] = false; }, "world 1 was not finished: its end quest"},
       {"not left", [](auto& j) { j[0]["nextWorldEntered"] = false; }, "world 0 was not left"},
       {"no slingshot", [](auto& j) { j[2]["slingshotShots"] = 0; }, "world 2: no slingshotShots"},
       {"no train money", [](auto& j) { j[1]["trainEarnings"] = 0.0; }, "world 1: no trainEarnings"},
+      {"no journey travelled", [](auto& j) { j[0]["travelsCompleted"] = 0; }, "world 0: no travelsCompleted"},
       {"a feature missing", [](auto& j) { j[0].erase("bagsOpened"); }, "world 0: no bagsOpened"},
       {"no scenario", [](auto& j) { j[2]["scenarios"] = 0; }, "world 2: no scenarios"},
       {"stuck a minute", [](auto& j) { j[1]["longestStuckSeconds"] = 60.0; }, "world 1: the bot was stuck for 60"},

@@ -1,5 +1,6 @@
-// The journey command on a small fixture: the shipped content with three tiny worlds of three tiles each,
-// the first two ending at the selector that leads on. (The whole journey over the shipped worlds is
+// The journey command on a small fixture: the shipped content with three tiny worlds of three tiles each
+// and a lookout to climb, whose quest finishes the world; the first two then show the selector that leads
+// on. (The whole journey over the shipped worlds is
 // scripts/journey, on the optimised build.)
 #include <gtest/gtest.h>
 
@@ -25,7 +26,11 @@ std::string TinyWorld(int id, bool leadsOn) {
   d << "world " << id << "\nname World" << id << "\ndistances 17.3205 15\ntile-radius 10\nbiome F Forest\n"
     << "map x0=2\n 0 |  F F F\nresource F ResourceTree 3\nzones TileUnlockZoneGroup\nspawn 0 0\n"
     << "price F 1 Wood:4\nprice F 2 Wood:6\n";
-  d << (leadsOn ? "place 4 0 WorldSelectorNext at=2,-3\n" : "place 0 0 WorldSelector at=0,-3.5\n");
+  // A lookout to climb on the far tile: the world's end quest waits for it and, but in the last world,
+  // shows the selector that leads on.
+  d << "quest Look visit 4 0 corner=1\nquest End all Look\n";
+  d << (leadsOn ? "place 4 0 WorldSelectorEnd at=2,-3\nend-world End 4 0\n"
+                : "place 0 0 WorldSelector at=0,-3.5\nend-world End\n");
   return d.str();
 }
 

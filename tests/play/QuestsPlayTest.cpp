@@ -1,6 +1,7 @@
 // The quests of the first world as the bot meets them, through the game program: from a meadow whose
-// tiles are all open (the test hook) and whose workshop has made its first tool, the bot fells the great oak with the workshop's tool, fills the
-// well-builders' site, brings the crate to its plinth and climbs to the lookout by the slingshot; the
+// tiles are all open (the test hook) and whose workshop has made its first tool, the bot fells the great
+// oak with the workshop's tool, fills the well-builders' site, brings the crate to its plinth and climbs
+// to the lookout by the slingshot, and the lost walker (set going by the open dunes) reaches home; the
 // meadow's own quest then ends the world and shows the way on. A restart restores all of it without
 // rewards, analytics or the world-end reaction's writes.
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST(QuestsPlay, TheBotFinishesTheFirstWorldsQuestsAndARestartRestoresThemWithou
   ASSERT_TRUE(summary.is_object()) << run.out;
   EXPECT_TRUE(summary["worldFinished"].get<bool>()) << summary.dump();
   EXPECT_EQ(summary["questsCompleted"]["0"],
-            Json::array({"Crate", "GreatOak", "Lookout", "Meadow", "Well"})) << summary.dump();
+            Json::array({"Crate", "GreatOak", "Lookout", "Meadow", "Walker", "Well"})) << summary.dump();
   EXPECT_GE(summary["slingshotShots"].get<int>(), 1) << "the lookout is reached by the slingshot";
 
   std::set<std::string> kinds;
@@ -78,7 +79,7 @@ TEST(QuestsPlay, TheBotFinishesTheFirstWorldsQuestsAndARestartRestoresThemWithou
   const Json restored = Summary(restart);
   EXPECT_TRUE(restored["worldFinished"].get<bool>()) << restored.dump();
   EXPECT_EQ(restored["goalsCompleted"], 0);
-  EXPECT_EQ(restored["questsCompleted"]["0"].size(), 5u);
+  EXPECT_EQ(restored["questsCompleted"]["0"].size(), 6u);
   for (const Json& line : ReadTrace(again)) {
     if (line["kind"] == "goalComplete" || line["kind"] == "goalReaction") {
       EXPECT_TRUE(line["isInitializing"].get<bool>()) << line;

@@ -28,6 +28,8 @@ namespace {
 constexpr double kPriceCheckEvery = 5.0;
 // Frames played in the next world before the run stops: it is laid out, entered and saved by then.
 constexpr int kFramesInNextWorld = 3;
+// Simulated seconds the last world plays on once finished: its congratulations burst is shown by then.
+constexpr double kSecondsAfterLastWorld = 3.0;
 
 bool HasWorld(const MapManager& mapManager, std::int32_t id) {
   for (const WorldData* world : mapManager.Worlds()) {
@@ -133,17 +135,20 @@ bool JourneyLeg::Frame(GameSession& session, double now) {
   }
   const std::vector<int>& finished = session.recorder().quests().worldsFinished();
   finished_ = std::find(finished.begin(), finished.end(), world_) != finished.end();
-  // The last world ends the journey once it is finished.
-  const bool over = finished_ && !HasWorld(*mapManager, world_ + 1);
-  if (over && pacing_) pacing_->End(now);
-  return over;
+  if (finished_ && finishedAt_ < 0) {
+    finishedAt_ = now;
+    if (pacing_ && !HasWorld(*mapManager, world_ + 1)) pacing_->End(now);
+  }
+  // The last world ends the journey a moment after it is finished.
+  return finished_ && !HasWorld(*mapManager, world_ + 1) && now - finishedAt_ >= kSecondsAfterLastWorld;
 }
 
 void JourneyLeg::AddSummary(nlohmann::ordered_json& summary) const {
   nlohmann::ordered_json leg;
   leg["world"] = world_;
   leg["worlds"] = worlds_;
-  leg["secondsInWorld"] = std::round((left_ ? leftAt_ : lastFrame_) * 1e3) / 1e3;
+  const double seconds = left_ ? leftAt_ : finishedAt_ >= 0 ? finishedAt_ : lastFrame_;
+  leg["secondsInWorld"] = std::round(seconds * 1e3) / 1e3;
   leg["left"] = left_;
   leg["tilesTotal"] = tilesTotal_;
   leg["tilesUnlocked"] = tilesUnlocked_;

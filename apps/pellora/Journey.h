@@ -2,9 +2,10 @@
 // game per world with a restart between them, as a player who closes the game after each world would.
 // Each run (--journey-leg) is the headless runner with a JourneyLeg watching it: the run ends once its
 // world is left for the next one (and the next one is laid out and saved) or, on the last world, once
-// that world is finished (its end quest done, as the world-end reaction marks it). The journey prints one
-// line per world (its id, the simulated seconds spent in it, its tiles, whether it was finished and the
-// features used in it, with --pacing how it paced itself), then the last run's summary.
+// that world is finished (its end quest done, as the world-end reaction marks it) and its congratulations
+// have been shown. The journey prints one line per world (its id, the simulated seconds spent in it, its
+// tiles, whether it was finished and the features used in it, with --pacing how it paced itself), then
+// the last run's summary.
 #pragma once
 
 #include <map>
@@ -39,8 +40,8 @@ class JourneyLeg {
   // After each frame: true once the leg is over.
   bool Frame(GameSession& session, double now);
   // The leg's own fields of the run's summary: the world played, its tiles when it was left, whether it
-  // was finished (its end-of-world reaction ran), the tool upgrades made in it, the lowest amount any currency reached, and the prices
-  // seen in play that nothing in the world earns.
+  // was finished (its end-of-world reaction ran), the tool upgrades made in it, the lowest amount any
+  // currency reached, and the prices seen in play that nothing in the world earns.
   void AddSummary(nlohmann::ordered_json& summary) const;
 
  private:
@@ -51,6 +52,7 @@ class JourneyLeg {
   int worlds_ = 0;  // in the game
   bool left_ = false;
   bool finished_ = false;  // the world's end quest done (in play or restored)
+  double finishedAt_ = -1;
   int framesInNext_ = 0;
   double leftAt_ = 0;
   double lastFrame_ = 0;

@@ -1,5 +1,5 @@
 // The journey's pacing figures (--pacing) on a small fixture: the shipped content with a last world of five
-// tiles in a row, played by the bot at the human pace. (The curve of the shipped worlds is scripts/pacing,
+// tiles in a row ending with a lookout's quest on the far one, played by the bot at the human pace. (The curve of the shipped worlds is scripts/pacing,
 // on the optimised build.)
 #include <gtest/gtest.h>
 
@@ -23,7 +23,9 @@ using Json = nlohmann::json;
 constexpr const char* kRow =
     "world 2\nname World2\ndistances 17.3205 15\ntile-radius 10\nbiome F Forest\nbiome S Sand\n"
     "map x0=2\n 0 |  F F F S S\nresource F ResourceTree 3\nresource S ResourceTree 3\n"
-    "zones TileUnlockZoneGroup\nspawn 0 0\nprice F 1 Wood:4\nprice F 2 Wood:6\nprice S 3 Wood:8\n";
+    "zones TileUnlockZoneGroup\nspawn 0 0\nprice F 1 Wood:4\nprice F 2 Wood:6\nprice S 3 Wood:8\n"
+    // The world ends with its quest: a lookout on the far tile.
+    "quest Look visit 8 0 corner=1\nquest End all Look\nend-world End\n";
 
 std::vector<Json> Lines(const std::string& out) {
   std::vector<Json> lines;
@@ -60,8 +62,7 @@ TEST(Pacing, TheJourneyLineOfAWorldSaysWhenEachTenthAndTheFirstTileCameAndTheLon
   const double minutes = pacing["minutes"].get<double>();
   EXPECT_GT(minutes, 0.0) << pacing;
   EXPECT_LE(minutes, world["simulatedSeconds"].get<double>() / 60.0 + 0.01) << pacing;
-  // The spawn is one tile of five: the first tenth is there at the start, each later one comes with a tile,
-  // and the last with the world's end.
+  // The spawn is one tile of five: the first tenth is there at the start, each later one comes with a tile.
   const Json& tenths = pacing["tenthsMinutes"];
   ASSERT_EQ(tenths.size(), 10u) << pacing;
   EXPECT_EQ(tenths[0], 0.0) << pacing;
@@ -70,7 +71,8 @@ TEST(Pacing, TheJourneyLineOfAWorldSaysWhenEachTenthAndTheFirstTileCameAndTheLon
     ASSERT_TRUE(tenths[i].is_number()) << pacing;
     EXPECT_GE(tenths[i].get<double>(), tenths[i - 1].get<double>()) << pacing;
   }
-  EXPECT_NEAR(tenths[9].get<double>(), minutes, 0.01) << pacing;
+  // The last tile opens before the world ends with its quest.
+  EXPECT_LE(tenths[9].get<double>(), minutes) << pacing;
   const double firstTile = pacing["firstTileMinute"].get<double>();
   EXPECT_GT(firstTile, 0.0) << pacing;
   EXPECT_EQ(tenths[2].get<double>(), firstTile) << pacing;

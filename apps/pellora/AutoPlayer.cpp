@@ -66,7 +66,7 @@ float RemainingPrice(const UnlockZone& zone) {
 AutoPlayer::AutoPlayer(std::uint32_t seed, bool humanPace) : random(seed), pace(humanPace) {
   // Zones appear under tiles as they open: collect them then, instead of searching the map.
   tileToken = Tile::OnAnyTileActivated.Add([this](Tile& tile, bool /*isInitializing*/) {
-    if (cachedMap == nullptr || tile.gameObject().GetComponentInParent<Map>() != cachedMap) return;
+    if (cachedMap.Get() == nullptr || tile.gameObject().GetComponentInParent<Map>() != cachedMap.Get()) return;
     CollectZones(tile);
   });
 }
@@ -318,7 +318,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   Map* map = mapManager.CurrentMap();
   Player* player = Player::Instance();
   if (map == nullptr || player == nullptr || player->Pivot() == nullptr) return;
-  if (map != cachedMap) {
+  if (map != cachedMap.Get()) {
     Rebuild(*map, mapManager);
     lastProgressTime = now;
   }

@@ -91,7 +91,8 @@ class AutoPlayer {
 
   AutoSkins skins;
   std::mt19937 random;
-  Map* cachedMap = nullptr;
+  // Held weakly: a new map can be built where the old one stood, and must still be seen as new.
+  engine::Ref<Map> cachedMap;
   std::vector<ResourceEntry> resources;
   std::vector<Tile*> tiles;
   std::unordered_map<const Tile*, int> tileIndices;

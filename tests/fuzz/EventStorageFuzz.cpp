@@ -1,11 +1,12 @@
 // libFuzzer target for the offline event file: arbitrary bytes as "event-storage-path-5.dat" in the
 // persistent data folder. Built and run by scripts/fuzz, outside the CMake build.
 //
-// Each input is written as the file and read by the event storage. A file it cannot read must be logged
-// and removed, never thrown or crashed on; what it reads holds at most the 300 events the file may keep.
-// Those events are saved again and read back: the second save must write exactly the text of the first
-// (nothing the storage writes changes when it is read again). A crash, a sanitizer report, an exception
-// or a broken round trip is a finding.
+// Each input is written as the file and read by the event storage (as the log of one event per line, or
+// as the envelope of earlier versions). A file it cannot read must be logged and removed, never thrown or
+// crashed on; what it reads holds at most the 300 events the file may keep. Those events are saved again
+// and read back: the second save must write exactly the text of the first (nothing the storage writes
+// changes when it is read again), and the same events appended one by one to an empty file must write
+// that text too. A crash, a sanitizer report, an exception or a broken round trip is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -62,10 +63,14 @@ std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The log's text of `events`: one compact JSON object per line.
 std::string Text(const std::vector<Event>& events) {
-  Event::EventList list;
-  list.events = events;
-  return list.ToJson();
+  std::string text;
+  for (const Event& event : events) {
+    event.AppendJson(text);
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace
@@ -111,6 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!storage.SaveEvents(again)) Finding("could not save what was read back");
     const std::string second = ReadFile(storage.Path());
     if (second != first) Finding("reading changed the events:\n" + first + "\n" + second);
+    storage.ClearSavedEvents();
+    for (const Event& event : again) {
+      if (!storage.AppendEvent(event)) Finding("could not append what was read back");
+    }
+    if (ReadFile(storage.Path()) != first) Finding("appending the events wrote another text than saving them");
   } catch (const std::exception& e) {
     Finding(std::string("exception: ") + e.what());
   }

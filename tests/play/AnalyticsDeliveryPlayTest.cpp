@@ -94,11 +94,17 @@ Delivery Read(const std::string& log) {
   return d;
 }
 
+// The events of the offline file, a log of one JSON object per line (a line that does not read is
+// left out, as the game leaves it out).
 std::vector<json> OfflineEvents(const testing_support::TempDir& data) {
   if (!data.Exists(kOfflineFile)) return {};
-  json file = json::parse(data.Read(kOfflineFile), nullptr, false);
-  if (!file.is_object() || !file["events"].is_array()) return {};
-  return std::vector<json>(file["events"].begin(), file["events"].end());
+  std::vector<json> events;
+  std::istringstream lines(data.Read(kOfflineFile));
+  for (std::string line; std::getline(lines, line);) {
+    json event = json::parse(line, nullptr, false);
+    if (event.is_object()) events.push_back(std::move(event));
+  }
+  return events;
 }
 
 // Ids accepted more than once.

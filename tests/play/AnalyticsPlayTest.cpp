@@ -72,11 +72,17 @@ int ClosedPort() {
   return ntohs(addr.sin_port);
 }
 
+// The events of the offline file, a log of one JSON object per line (a line that does not read is
+// left out, as the game leaves it out).
 std::vector<json> OfflineEvents(const testing_support::TempDir& dir) {
   if (!dir.Exists(kOfflineFile)) return {};
-  json file = json::parse(dir.Read(kOfflineFile), nullptr, false);
-  if (!file.is_object() || !file.contains("events")) return {};
-  return std::vector<json>(file["events"].begin(), file["events"].end());
+  std::vector<json> events;
+  std::istringstream lines(dir.Read(kOfflineFile));
+  for (std::string line; std::getline(lines, line);) {
+    json event = json::parse(line, nullptr, false);
+    if (event.is_object()) events.push_back(std::move(event));
+  }
+  return events;
 }
 
 std::string Url(int port) { return "http://127.0.0.1:" + std::to_string(port); }

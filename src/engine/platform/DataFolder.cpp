@@ -108,6 +108,46 @@ bool WriteFileAtomically(const std::string& path, const std::string& temp, std::
   return true;
 }
 
+bool AppendToFile(const std::string& path, std::string_view contents, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot open " + path + ": " + std::strerror(errno));
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      std::string why = std::string("write failed: ") + std::strerror(errno);
+      ::close(fd);
+      return fail(why);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fdatasync(fd) != 0) {
+    std::string why = std::string("fdatasync failed: ") + std::strerror(errno);
+    ::close(fd);
+    return fail(why);
+  }
+  if (::close(fd) != 0) return fail(std::string("close failed: ") + std::strerror(errno));
+  if (FileWrittenHook()) FileWrittenHook()(path);
+  return true;
+}
+
+bool RemoveFile(const std::string& path, std::string* error) {
+  if (::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return true;
+    if (error != nullptr) *error = "cannot remove " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (FileWrittenHook()) FileWrittenHook()(path);
+  return true;
+}
+
 void SetFileWrittenHook(std::function<void(const std::string& path)> hook) {
   FileWrittenHook() = std::move(hook);
 }

@@ -27,7 +27,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
 bool WriteFileAtomically(const std::string& path, const std::string& tempPath, std::string_view contents,
                          std::string* error = nullptr);
 
-// Called after every file that WriteFileAtomically replaced, with its path (the browser build copies the
+// Appends `contents` to the end of `path` (made when missing) and flushes it to disk: for files kept as a
+// log of records. Not atomic: a process killed in the middle can leave the last record cut short, which
+// the file's reader must skip. On failure `error` (when given) says why.
+bool AppendToFile(const std::string& path, std::string_view contents, std::string* error = nullptr);
+// Removes `path` if it exists; false, with `error`, when it exists and cannot be removed.
+bool RemoveFile(const std::string& path, std::string* error = nullptr);
+
+// Called after every file that WriteFileAtomically replaced, AppendToFile extended or RemoveFile removed, with its path (the browser build copies the
 // data folder into the browser's storage after a write). Main thread only; none by default.
 void SetFileWrittenHook(std::function<void(const std::string& path)> hook);
 

@@ -35,12 +35,13 @@ struct Writer {
     ++count;
   }
 
-  void Run(std::unique_lock<std::mutex>& lock, FileSlot*& slot) {
-    slot = ring[head];
+  // Under the lock: takes the next slot off the ring.
+  FileSlot* Take() {
+    FileSlot* slot = ring[head];
     head = (head + 1) % ring.size();
     --count;
     busy = true;
-    lock.unlock();
+    return slot;
   }
 };
 
@@ -58,6 +59,49 @@ FileSlot::FileSlot(std::string path, std::function<void(const std::string& why)>
 
 FileSlot::~FileSlot() { Wait(); }
 
+namespace {
+
+bool Perform(FileSlot::Operation operation, const std::string& path, const std::string& tempPath,
+             const std::string& text, std::string* why) {
+  switch (operation) {
+    case FileSlot::Operation::Replace:
+      return WriteFileAtomically(path, tempPath, text, why);
+    case FileSlot::Operation::Append:
+      return AppendToFile(path, text, why);
+    case FileSlot::Operation::Remove:
+      return RemoveFile(path, why);
+  }
+  return false;
+}
+
+}  // namespace
+
+// Under the writer's lock: the writer's thread, started on the first text handed over in the background.
+void FileSlot::StartWriterThread() {
+  Writer& writer = TheWriter();
+  if (writer.thread.joinable()) return;
+  writer.thread = std::thread([&writer] {
+    std::unique_lock threadLock(writer.mutex);
+    for (;;) {
+      writer.changed.wait(threadLock, [&writer] { return writer.count > 0; });
+      FileSlot* slot = writer.Take();
+      // The waiting text becomes the one written; the slot takes the next text meanwhile.
+      std::swap(slot->text_, slot->writing_);
+      const Operation operation = slot->operation_;
+      slot->queued_ = false;
+      slot->busy_ = true;
+      threadLock.unlock();
+      std::string why;
+      const bool written = Perform(operation, slot->path_, slot->tempPath_, slot->writing_, &why);
+      if (!written && slot->onFailure_) slot->onFailure_(why);
+      threadLock.lock();
+      slot->busy_ = false;
+      writer.busy = false;
+      writer.changed.notify_all();
+    }
+  });
+}
+
 bool FileSlot::Write(std::string& text, std::string* error) {
   Writer& writer = TheWriter();
   std::unique_lock lock(writer.mutex);
@@ -68,28 +112,69 @@ bool FileSlot::Write(std::string& text, std::string* error) {
     if (error != nullptr) *error = why;
     return false;
   }
-  // One text of a file waits at a time: the next one waits for it to be written.
+  if (queued_ && operation_ != Operation::Replace) {
+    // Appends and a removal still waiting: the whole text takes their place.
+    std::swap(text_, text);
+    operation_ = Operation::Replace;
+    return true;
+  }
+  // One text of a file waits at a time: the next one waits until the writer has taken it.
   writer.changed.wait(lock, [this] { return !queued_; });
   std::swap(text_, text);
+  operation_ = Operation::Replace;
   queued_ = true;
   writer.Push(this);
-  if (!writer.thread.joinable()) {
-    writer.thread = std::thread([&writer] {
-      std::unique_lock threadLock(writer.mutex);
-      for (;;) {
-        writer.changed.wait(threadLock, [&writer] { return writer.count > 0; });
-        FileSlot* slot = nullptr;
-        writer.Run(threadLock, slot);
-        std::string why;
-        const bool written = WriteFileAtomically(slot->path_, slot->tempPath_, slot->text_, &why);
-        if (!written && slot->onFailure_) slot->onFailure_(why);
-        threadLock.lock();
-        slot->queued_ = false;
-        writer.busy = false;
-        writer.changed.notify_all();
-      }
-    });
+  StartWriterThread();
+  writer.changed.notify_all();
+  return true;
+}
+
+bool FileSlot::Append(std::string& text, std::string* error) {
+  Writer& writer = TheWriter();
+  std::unique_lock lock(writer.mutex);
+  if (!writer.background) {
+    lock.unlock();
+    std::string why;
+    const bool appended = AppendToFile(path_, text, &why);
+    text.clear();
+    if (appended) return true;
+    if (error != nullptr) *error = why;
+    return false;
   }
+  if (queued_) {
+    if (operation_ == Operation::Remove) {
+      // The file goes, then gets this text: the same as writing the text whole.
+      std::swap(text_, text);
+      operation_ = Operation::Replace;
+    } else {
+      text_ += text;  // joins the waiting append or the waiting whole text
+    }
+    text.clear();
+    return true;
+  }
+  std::swap(text_, text);
+  text.clear();
+  operation_ = Operation::Append;
+  queued_ = true;
+  writer.Push(this);
+  StartWriterThread();
+  writer.changed.notify_all();
+  return true;
+}
+
+bool FileSlot::Remove(std::string* error) {
+  Writer& writer = TheWriter();
+  std::unique_lock lock(writer.mutex);
+  if (!writer.background) {
+    lock.unlock();
+    return RemoveFile(path_, error);
+  }
+  operation_ = Operation::Remove;
+  text_.clear();
+  if (queued_) return true;  // what waited for this file is replaced by its removal
+  queued_ = true;
+  writer.Push(this);
+  StartWriterThread();
   writer.changed.notify_all();
   return true;
 }
@@ -97,7 +182,7 @@ bool FileSlot::Write(std::string& text, std::string* error) {
 void FileSlot::Wait() {
   Writer& writer = TheWriter();
   std::unique_lock lock(writer.mutex);
-  writer.changed.wait(lock, [this] { return !queued_; });
+  writer.changed.wait(lock, [this] { return !queued_ && !busy_; });
 }
 
 void FileWriter::SetBackground(bool on) {

@@ -8,9 +8,14 @@
 //
 // Order and atomicity: the writer writes the texts in the order they were handed over, across all files,
 // each to its temporary file, flushed to disk and renamed over the file. A file handed over again while
-// its previous text is still waiting makes the caller wait for that write first (the writer never drops
-// or reorders a save). A process killed at any moment leaves each file whole: its previous text, or the
-// new one, and the files written so far are a prefix of what was handed over.
+// its previous text is still waiting makes the caller wait until the writer has taken that text (the
+// writer never drops or reorders a save). A process killed at any moment leaves each file whole: its
+// previous text, or the new one, and the files written so far are a prefix of what was handed over.
+//
+// A file kept as a log of records (the offline analytics events) is extended with Append and replaced
+// whole with Write when it is compacted, or removed with Remove. Appends to a file whose earlier append
+// still waits join it, and a Write or a Remove replaces what still waits of appends and removals to its
+// file (the new text holds the whole file): such a file never makes the caller wait for the disk.
 //
 // The web build writes at once (src/engine/platform/web/FileWriter.cpp).
 #pragma once
@@ -36,16 +41,29 @@ class FileSlot {
   // whose contents are unspecified. At once: false, with `error`, when the write failed. In the
   // background: true (a failure is told to `onFailure`).
   bool Write(std::string& text, std::string* error = nullptr);
+  // Appends `text` to the end of the file (made when missing), at once or in the background, and leaves
+  // in `text` an empty buffer to reuse. A process killed in the middle of an append can leave its last
+  // record cut short: the file's reader must skip such a record. At once: false, with `error`, on failure.
+  bool Append(std::string& text, std::string* error = nullptr);
+  // Removes the file, at once or in the background (in order with the slot's other writes).
+  bool Remove(std::string* error = nullptr);
   // Waits until the text last handed over for this file is on disk (or failed).
   void Wait();
 
+  enum class Operation { Replace, Append, Remove };
+
  private:
   friend class FileWriter;
+  static void StartWriterThread();
+
   std::string path_;
   std::string tempPath_;
-  std::string text_;  // the text being written, or the one written last (its buffer kept)
+  std::string text_;     // the text handed over and waiting for the writer (guarded by the writer's lock)
+  std::string writing_;  // the text the writer is writing, or wrote last (its buffer kept)
   std::function<void(const std::string&)> onFailure_;
-  bool queued_ = false;  // guarded by the writer's lock
+  Operation operation_ = Operation::Replace;  // of the text waiting
+  bool queued_ = false;  // a text waits for the writer; guarded by the writer's lock
+  bool busy_ = false;    // the writer is writing this file; guarded by the writer's lock
 };
 
 class FileWriter {

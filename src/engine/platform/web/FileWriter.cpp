@@ -20,7 +20,20 @@ bool FileSlot::Write(std::string& text, std::string* error) {
   return false;
 }
 
+bool FileSlot::Append(std::string& text, std::string* error) {
+  std::string why;
+  const bool appended = AppendToFile(path_, text, &why);
+  text.clear();
+  if (appended) return true;
+  if (error != nullptr) *error = why;
+  return false;
+}
+
+bool FileSlot::Remove(std::string* error) { return RemoveFile(path_, error); }
+
 void FileSlot::Wait() {}
+
+void FileSlot::StartWriterThread() {}
 
 void FileWriter::SetBackground(bool) {}
 bool FileWriter::Background() { return false; }

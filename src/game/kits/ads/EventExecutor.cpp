@@ -12,11 +12,21 @@ EventExecutor& EventExecutor::Instance() {
 }
 
 EventExecutor& EventExecutor::Instance(engine::Runtime& runtime) {
-  if (EventExecutor* found = runtime.FindObjectOfType<EventExecutor>(true)) return *found;
-  engine::Scene& scene = runtime.scenes().empty() ? runtime.CreateScene("AdsKit") : *runtime.scenes().front();
-  engine::GameObject* object = scene.CreateGameObject(kObjectName);
-  auto* executor = object->AddComponent<EventExecutor>();
-  runtime.DontDestroyOnLoad(object);
+  // The executor found last, held weakly: the kit asks for it all the time, and a search walks every
+  // object of every scene. It is searched for again once it has gone or when another runtime asks.
+  static engine::Ref<EventExecutor> last;
+  if (EventExecutor* cached = last.Get();
+      cached != nullptr && cached->attached() && !cached->destroyed() && &cached->runtime() == &runtime) {
+    return *cached;
+  }
+  EventExecutor* executor = runtime.FindObjectOfType<EventExecutor>(true);
+  if (executor == nullptr) {
+    engine::Scene& scene = runtime.scenes().empty() ? runtime.CreateScene("AdsKit") : *runtime.scenes().front();
+    engine::GameObject* object = scene.CreateGameObject(kObjectName);
+    executor = object->AddComponent<EventExecutor>();
+    runtime.DontDestroyOnLoad(object);
+  }
+  last = executor;
   return *executor;
 }
 
@@ -38,13 +48,14 @@ void EventExecutor::Update() {
     taken_.swap(queue_);
     queueEmpty_ = true;
   }
-  // Actions may post again (those wait for the next frame) or destroy what later actions target.
-  std::vector<Queued> running = std::move(taken_);
-  taken_.clear();
-  for (Queued& queued : running) {
+  // Actions may post again (those join queue_ and wait for the next frame) or destroy what later actions
+  // target. The two lists trade places each frame and keep their capacity.
+  for (std::size_t i = 0; i < taken_.size(); ++i) {
+    Queued& queued = taken_[i];
     if (queued.target.expired() || !queued.action) continue;
     queued.action();
   }
+  taken_.clear();
 }
 
 }  // namespace pellora

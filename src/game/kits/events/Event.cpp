@@ -37,7 +37,113 @@ Json ToJsonValue(const EventFieldValue& value) {
       value);
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of `text` (1 to 4), or 0 when it is not one:
+// overlong forms, surrogates and code points beyond U+10FFFF are refused, as the JSON writer refuses them.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = Utf8SequenceLength(text.substr(i));
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+void AppendInteger(std::string& out, std::int64_t value) {
+  char digits[24];
+  const auto written = fmt::format_to_n(digits, sizeof digits, "{}", value);
+  out.append(digits, written.out);
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  if (!IsValidUtf8(text)) {
+    // Rare (the game writes its own texts): the JSON writer's own replacement of the broken bytes.
+    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  std::size_t plain = 0;  // start of the run of bytes copied as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + plain, i - plain);
+    plain = i + 1;
+    switch (c) {
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        out.append(escaped, sizeof escaped);
+      }
+    }
+  }
+  out.append(text.data() + plain, text.size() - plain);
+  out += '"';
+}
+
 // ---- Event ----
+
+void Event::AppendJson(std::string& out) const {
+  out += '{';
+  bool first = true;
+  for (const auto& [name, value] : fields_) {
+    if (!first) out += ',';
+    first = false;
+    AppendJsonString(out, name);
+    out += ':';
+    std::visit(
+        [&out](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            AppendJsonString(out, v);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            out += v ? "true" : "false";
+          } else if constexpr (std::is_same_v<T, float>) {
+            out += FloatToJson(v).dump();
+          } else {
+            AppendInteger(out, v);
+          }
+        },
+        value);
+  }
+  out += '}';
+}
 
 const EventFieldValue* Event::Find(std::string_view key) const {
   for (const auto& [name, value] : fields_) {
@@ -132,11 +238,15 @@ Event::Builder& Event::Builder::Put(const std::string& fieldName, EventFieldValu
 // ---- EventList ----
 
 std::string Event::EventList::ToJson() const {
-  Json array = Json::array();
-  for (const Event& event : events) array.push_back(event.ToJson());
-  Json envelope = Json::object();
-  envelope["events"] = std::move(array);
-  return envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string text = "{\"events\":[";
+  bool first = true;
+  for (const Event& event : events) {
+    if (!first) text += ',';
+    first = false;
+    event.AppendJson(text);
+  }
+  text += "]}";
+  return text;
 }
 
 std::optional<Event::EventList> Event::EventList::FromJson(std::string_view text, std::string* error) {

@@ -35,6 +35,10 @@ class Event {
 
   // The field map as a JSON object, in field order. Floats are written in their shortest form.
   nlohmann::ordered_json ToJson() const;
+  // The same object as compact text appended to `out`, byte for byte what ToJson().dump() writes (text
+  // that is not valid UTF-8 replaced), without building the JSON value: nothing is allocated once `out`
+  // has grown, unless a float field or a text that is not valid UTF-8 is written.
+  void AppendJson(std::string& out) const;
   // Fields of an object read back (integers as 64-bit, other numbers as floats); members of other
   // kinds are left out and named in `skipped`.
   static Event FromJson(const nlohmann::ordered_json& object, std::vector<std::string>* skipped = nullptr);
@@ -74,6 +78,9 @@ struct Event::EventList {
   // Nothing (with the reason in `error`) when the text is not such an envelope.
   static std::optional<EventList> FromJson(std::string_view text, std::string* error = nullptr);
 };
+
+// `text` as a JSON string (quoted, escaped as nlohmann's compact dump escapes it) appended to `out`.
+void AppendJsonString(std::string& out, std::string_view text);
 
 // The JSON value of one field (floats in their shortest form: 0.1f is written 0.1).
 nlohmann::ordered_json ToJsonValue(const EventFieldValue& value);

@@ -63,6 +63,8 @@ void EventSender::Initialize(std::shared_ptr<InstallationIdProvider> installatio
   eventStorage_ = std::make_unique<EventStorage>();
   persistedEvents_ = eventStorage_->GetSavedEvents();
   pendingEvents_.clear();
+  // A file of an earlier version, or one with damaged lines, is written again as the log it now is.
+  if (eventStorage_->NeedsRewrite()) WriteOfflineFile();
 
   StartAttributionSdk();
 
@@ -158,7 +160,7 @@ void EventSender::Send(Event::Builder builder) {
     pendingEvents_.push_back(std::move(event));
     // On disk before SendEvent returns, online too: a game killed before the collector answers finds
     // the event again at its next start.
-    WriteOfflineFile();
+    StoreEvent(pendingEvents_.back());
     ScheduleSendJob();
   } else {
     PersistEvent(std::move(event));
@@ -166,26 +168,37 @@ void EventSender::Send(Event::Builder builder) {
 }
 
 void EventSender::PersistEvent(Event event) {
+  // The file's reader keeps its newest MaxEvents lines, so the one dropped here needs no rewrite.
   while (persistedEvents_.size() >= EventStorage::MaxEvents) persistedEvents_.erase(persistedEvents_.begin());
   persistedEvents_.push_back(std::move(event));
-  WriteOfflineFile();
+  StoreEvent(persistedEvents_.back());
+}
+
+void EventSender::StoreEvent(const Event& event) {
+  eventStorage_->AppendEvent(event);
+  if (eventStorage_->RecordCount() > EventStorage::MaxRecords) WriteOfflineFile();
 }
 
 void EventSender::WriteOfflineFile() {
   // Every event the collector has not taken yet: those of unanswered batches (oldest first), the stored
   // ones, then the ones waiting in memory; at most MaxEvents, the newest kept.
-  std::vector<Event> all;
-  for (const auto& [id, events] : batchesInFlight_) all.insert(all.end(), events.begin(), events.end());
-  all.insert(all.end(), persistedEvents_.begin(), persistedEvents_.end());
-  all.insert(all.end(), pendingEvents_.begin(), pendingEvents_.end());
-  if (all.empty()) {
-    eventStorage_->ClearSavedEvents();
-    return;
-  }
-  if (all.size() > EventStorage::MaxEvents) {
-    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() - EventStorage::MaxEvents));
-  }
-  eventStorage_->SaveEvents(all);
+  std::size_t total = persistedEvents_.size() + pendingEvents_.size();
+  for (const auto& [id, events] : batchesInFlight_) total += events.size();
+  std::size_t skip = total > EventStorage::MaxEvents ? total - EventStorage::MaxEvents : 0;
+  eventStorage_->BeginRewrite();
+  auto add = [&](const std::vector<Event>& events) {
+    for (const Event& event : events) {
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
+      eventStorage_->AddToRewrite(event);
+    }
+  };
+  for (const auto& [id, events] : batchesInFlight_) add(events);
+  add(persistedEvents_);
+  add(pendingEvents_);
+  eventStorage_->CommitRewrite();
 }
 
 void EventSender::PersistResentEvents(std::vector<Event> older, std::vector<Event> newer) {
@@ -230,15 +243,19 @@ void EventSender::SendBatch() {
   if (batch.empty()) return;
   // The file keeps the batch's events until the collector has answered (they are in it already).
 
-  Event::EventList list;
-  list.events = batch;
+  std::string body = "{\"events\":[";
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (i > 0) body += ',';
+    batch[i].AppendJson(body);
+  }
+  body += "]}";
   batchesInFlight_.emplace(batchId, std::move(batch));
   std::weak_ptr<bool> token = alive_;
   Query::Callback onAnswer = [this, token, batchId](const QueryResult& result) {
     auto live = token.lock();
     if (live && *live) OnBatchAnswered(batchId, result);
   };
-  host_->StartSequence(Query::POST(eventUrl_, list.ToJson(), xAppKey_, std::move(onAnswer)));
+  host_->StartSequence(Query::POST(eventUrl_, std::move(body), xAppKey_, std::move(onAnswer)));
 }
 
 void EventSender::OnBatchAnswered(std::uint64_t batchId, const QueryResult& result) {

@@ -78,8 +78,10 @@ class EventSender : public IEventSender {
   void CheckInitialized() const;
   void Send(Event::Builder builder);
   void PersistEvent(Event event);
-  // Writes the file: the events of unanswered batches, the stored ones, then those waiting in memory (at
-  // most MaxEvents); removes it when there is none.
+  // Appends one event to the offline file, compacting the file when its lines have gathered.
+  void StoreEvent(const Event& event);
+  // Writes the file whole: the events of unanswered batches, the stored ones, then those waiting in
+  // memory (at most MaxEvents); removes it when there is none.
   void WriteOfflineFile();
   // Saves `older` before and `newer` after the events of the offline file, all as re-sent events, trims
   // the list to the cap from its oldest end and rewrites the file.

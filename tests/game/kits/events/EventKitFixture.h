@@ -98,10 +98,16 @@ class EventKitFixture : public ::testing::Test {
   }
   std::size_t BatchCount() const { return AnsweredCount("/ev"); }
 
-  // The offline file as JSON (null when it does not exist).
+  // The events of the offline file as the kit reads them back, as a JSON array (null when there is no
+  // file).
   nlohmann::json OfflineEvents() const {
     if (!dir.Exists("event-storage-path-5.dat")) return nullptr;
-    return nlohmann::json::parse(dir.Read("event-storage-path-5.dat"))["events"];
+    const pellora::EventStorage::Contents contents =
+        pellora::EventStorage::Parse(dir.Read("event-storage-path-5.dat"));
+    EXPECT_EQ(contents.damaged, 0u);
+    nlohmann::json events = nlohmann::json::array();
+    for (const pellora::Event& event : contents.events) events.push_back(nlohmann::json::parse(event.ToJson().dump()));
+    return events;
   }
 
   TempDir dir;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AttributionSdk.h"
+#include "engine/platform/FileWriter.h"
 #include "game/kits/events/ConfigEventInterceptor.h"
 #include "game/kits/events/EventKitFixture.h"
 #include "game/kits/events/Query.h"
@@ -469,4 +471,45 @@ TEST_F(EventSenderTest, EveryEventKeepsItsOwnIdWhenSentAgain) {
   EXPECT_EQ(std::set<std::string>(last.begin(), last.end()).size(), 5u);
   for (const json& e : batches[2]) EXPECT_TRUE(IsUuid(e["event_id"])) << e.dump();
   EXPECT_FALSE(dir.Exists("event-storage-path-5.dat"));
+}
+
+// A player's file of an earlier version (the whole list as one envelope) is read once and written again
+// as the log; from then on each stored event adds its own line and leaves the lines before it as they
+// were, until the lines gathered pass the bound and the file is compacted to the newest 300.
+TEST_F(EventSenderTest, AnOldFileIsMigratedAndEventsAreAppendedUntilTheLogIsCompacted) {
+  Event::EventList old;
+  for (int i = 0; i < 5; ++i) old.events.push_back(Event::Builder("old", std::to_string(i)).Build());
+  dir.Write("event-storage-path-5.dat", old.ToJson());
+
+  auto sender = StartSender();
+  EXPECT_EQ(sender->PersistedEventCount(), 5u);
+  const std::string migrated = dir.Read("event-storage-path-5.dat");
+  EXPECT_EQ(migrated.rfind(R"({"event_type":"old","value":"0"})" "\n", 0), 0u) << migrated;
+  EXPECT_EQ(std::count(migrated.begin(), migrated.end(), '\n'), 5);
+
+  Reachability::SetOverride(false);
+  sender->SendEvent("new", "5");
+  const std::string appended = dir.Read("event-storage-path-5.dat");
+  EXPECT_EQ(appended.rfind(migrated, 0), 0u) << "the lines already there are not written again";
+  EXPECT_EQ(std::count(appended.begin(), appended.end(), '\n'), 6);
+
+  // As the game writes, on the writer's thread.
+  std::size_t mostLines = 0;
+  {
+    engine::platform::BackgroundWriting background;
+    for (int i = 6; i < 700; ++i) {
+      sender->SendEvent("new", std::to_string(i));
+      if (i % 10 != 0) continue;
+      engine::platform::FileWriter::Drain();
+      const std::string text = dir.Read("event-storage-path-5.dat");
+      mostLines = std::max(mostLines, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    }
+  }
+  EXPECT_LE(mostLines, EventStorage::MaxRecords);
+  EXPECT_GT(mostLines, EventStorage::MaxEvents) << "compacted only once the lines have gathered";
+  const json stored = OfflineEvents();
+  ASSERT_EQ(stored.size(), EventStorage::MaxEvents);
+  EXPECT_EQ(stored[0]["value"], "400");
+  EXPECT_EQ(stored[299]["value"], "699");
+  EXPECT_EQ(sender->PersistedEventCount(), EventStorage::MaxEvents);
 }

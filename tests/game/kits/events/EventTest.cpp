@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "game/kits/events/AppTrackingTransparency.h"
 #include "game/kits/events/ConfigEventInterceptor.h"
@@ -92,6 +94,43 @@ TEST(EventList, InvalidUtf8IsReplacedRatherThanThrown) {
   std::string json;
   EXPECT_NO_THROW(json = list.ToJson());
   EXPECT_TRUE(Event::EventList::FromJson(json));
+}
+
+// The offline file and the batches are written without building JSON values: byte for byte what the
+// JSON library's compact dump of the same object writes, whatever the texts hold.
+TEST(Event, ItsJsonTextIsTheLibrarysDumpOfItsObject) {
+  const std::vector<std::string> texts = {
+      "",
+      "plain",
+      R"(quote " backslash \ slash /)",
+      std::string("controls \x01\x08\t\n\x0b\x0c\r\x1f end"),
+      std::string("nul \0 inside", 12),
+      "del \x7f",
+      "Ünïcødé ✓ 日本 😀",
+      R"({"value":"json in text"})",
+      "bad \xff byte",
+      "cut \xe2\x9c",             // a sequence cut short
+      "overlong \xc0\xaf",        // a slash in two bytes
+      "surrogate \xed\xa0\x80",  // U+D800
+      "beyond \xf4\x90\x80\x80",  // past U+10FFFF
+      "lone continuation \x80 and \xbf",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    const Event event = Event::Builder("type", text)
+                            .Put(text.empty() ? "k" : text, std::int32_t{-7})
+                            .Put("i64", std::int64_t{INT64_MIN})
+                            .Put("max", std::int64_t{INT64_MAX})
+                            .Put("f", 0.1f)
+                            .Put("big", 1e20f)
+                            .Put("yes", true)
+                            .Put("no", false)
+                            .Build();
+    std::string written = "prefix";
+    event.AppendJson(written);
+    EXPECT_EQ(written,
+              "prefix" + event.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  }
 }
 
 TEST(EventType, WireNames) {

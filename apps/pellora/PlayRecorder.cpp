@@ -53,7 +53,7 @@ class PlayRecorder::AnalyticsTap final : public EventInterceptor {
  public:
   explicit AnalyticsTap(PlayRecorder& owner) : recorder(&owner) {}
   void Intercept(Event::Builder& builder) override {
-    if (recorder == nullptr) return;
+    if (recorder == nullptr || !recorder->tracing_) return;
     const Event event = builder.Build();
     Json fields = Json::object();
     for (const char* key : {"event_type", "value"}) {
@@ -65,7 +65,8 @@ class PlayRecorder::AnalyticsTap final : public EventInterceptor {
 };
 
 PlayRecorder::PlayRecorder() {
-  trains_ = std::make_unique<TrainTrace>([this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); });
+  trains_ = std::make_unique<TrainTrace>([this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); },
+                                         [this] { return tracing_; });
   tileActivatedToken_ = Tile::OnAnyTileActivated.Add([this](Tile& tile, bool isInitializing) {
     if (tracing_) {
       Write("tileActivated", Json{{"tile", tile.gameObject().name()}, {"isInitializing", isInitializing}}.dump());

@@ -130,7 +130,8 @@ class PlayRecorder {
   engine::EventToken deviceTokens_[3] = {};
   FacilityRecorder facilities_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
   ScenarioRecorder scenarios_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
-  QuestRecorder quests_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
+  QuestRecorder quests_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); },
+                        [this] { return tracing_; }};
   std::vector<int> worldsVisited_;
   struct PowerupWatch;
   std::shared_ptr<PowerupWatch> powerups_;

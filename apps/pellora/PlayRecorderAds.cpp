@@ -70,7 +70,9 @@ void PlayRecorder::WatchGameAds(GameAdsManager& gameAds) {
 void PlayRecorder::WatchDevice(engine::Runtime& runtime) {
   deviceRuntime_ = &runtime;
   auto& feedback = runtime.System<engine::platform::DeviceFeedback>();
-  deviceTokens_[0] = feedback.onVibrate.Add([this](const std::string& kind) { Write("haptic", Json{{"type", kind}}.dump()); });
+  deviceTokens_[0] = feedback.onVibrate.Add([this](const std::string& kind) {
+    if (tracing_) Write("haptic", Json{{"type", kind}}.dump());
+  });
   deviceTokens_[1] = feedback.onReviewLaunched.Add([this] { Write("review", Json{{"what", "launched"}}.dump()); });
   deviceTokens_[2] = runtime.System<engine::platform::LocalNotifications>().onChanged.Add(
       [this](const std::string& what, const engine::platform::LocalNotifications::Notification& n) {

@@ -38,13 +38,15 @@ std::string QuestOf(const engine::Component& component) {
 
 }  // namespace
 
-QuestRecorder::QuestRecorder(Writer writer) : write_(std::move(writer)) {
+QuestRecorder::QuestRecorder(Writer writer, std::function<bool()> tracing)
+    : write_(std::move(writer)), tracing_(std::move(tracing)) {
   goalToken_ = Goal::OnAnyGoalComplete.Add([this](Goal& goal, bool isInitializing) {
     if (!isInitializing) ++goalsCompleted_;
     const std::string quest = QuestOf(goal);
     // A quest's own goal is the composite on its object.
     const bool isQuest = dynamic_cast<CompositeGoal*>(&goal) != nullptr && goal.gameObject().name() == kQuestPrefix + quest;
     if (isQuest && !quest.empty()) questsCompleted_[CurrentWorld()].insert(quest);
+    if (!Tracing()) return;
     write_("goalComplete", Json{{"goal", goal.GoalType()},
                                 {"quest", quest},
                                 {"tile", TileOf(goal)},
@@ -57,6 +59,7 @@ QuestRecorder::QuestRecorder(Writer writer) : write_(std::move(writer)) {
       if (std::find(worldsFinished_.begin(), worldsFinished_.end(), world) == worldsFinished_.end())
         worldsFinished_.push_back(world);
     }
+    if (!Tracing()) return;
     write_("goalReaction", Json{{"reaction", reaction.ReactionType()},
                                 {"quest", QuestOf(reaction)},
                                 {"isInitializing", isInitializing}}
@@ -64,6 +67,7 @@ QuestRecorder::QuestRecorder(Writer writer) : write_(std::move(writer)) {
   });
   rewardToken_ = GoalReactionResources::OnAnyRewardGranted.Add([this](GoalReactionResources& reaction,
                                                                       const CurrencyAmount& reward) {
+    if (!Tracing()) return;
     write_("goalReward", Json{{"quest", QuestOf(reaction)},
                               {"currency", reward.currency != nullptr ? reward.currency->CurrencyName() : std::string()},
                               {"amount", reward.amount}}
@@ -71,6 +75,7 @@ QuestRecorder::QuestRecorder(Writer writer) : write_(std::move(writer)) {
   });
   pathToken_ = StartPathTravelGoalReaction::OnAnyPathStarted.Add([this](StartPathTravelGoalReaction& reaction,
                                                                         bool isInitializing) {
+    if (!Tracing()) return;
     write_("goalReaction", Json{{"reaction", "StartPathTravelGoalReaction"},
                                 {"quest", QuestOf(reaction)},
                                 {"isInitializing", isInitializing}}

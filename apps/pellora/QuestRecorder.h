@@ -21,7 +21,8 @@ class QuestRecorder {
  public:
   using Writer = std::function<void(const std::string& kind, std::string fields)>;
 
-  explicit QuestRecorder(Writer writer);
+  // `tracing`, when given, says whether lines are wanted at all: none are built while it is false.
+  explicit QuestRecorder(Writer writer, std::function<bool()> tracing = {});
   ~QuestRecorder();
   QuestRecorder(const QuestRecorder&) = delete;
   QuestRecorder& operator=(const QuestRecorder&) = delete;
@@ -39,8 +40,10 @@ class QuestRecorder {
 
  private:
   int CurrentWorld() const;
+  bool Tracing() const { return !tracing_ || tracing_(); }
 
   Writer write_;
+  std::function<bool()> tracing_;
   MapManager* mapManager_ = nullptr;
   engine::EventToken goalToken_{};
   engine::EventToken reactionToken_{};

@@ -25,20 +25,22 @@ std::string CircuitName(const CircuitTrain& circuit) {
 }
 }  // namespace
 
-TrainTrace::TrainTrace(Writer writer) : write(std::move(writer)) {
+TrainTrace::TrainTrace(Writer writer, std::function<bool()> tracingWanted)
+    : write(std::move(writer)), tracing(std::move(tracingWanted)) {
   filledToken = HubReservoir::OnAnyTrainFilled.Add([this](HubReservoir&, Train& train) {
-    if (train.GetCircuit() == nullptr) return;
+    if (train.GetCircuit() == nullptr || !Tracing()) return;
     write("wagonsFilled", Json{{"circuit", CircuitName(*train.GetCircuit())}, {"wagons", train.FilledWagons}}.dump());
   });
   payoutToken = HubStation::OnAnyPayout.Add([this](HubStation&, Train& train, float amount) {
     earnings += amount;
     ++payouts;
-    if (train.GetCircuit() == nullptr) return;
+    if (train.GetCircuit() == nullptr || !Tracing()) return;
     write("stationPayout", Json{{"circuit", CircuitName(*train.GetCircuit())},
                                 {"amount", std::round(amount * 100.0) / 100.0}}.dump());
   });
   upgradeToken = CircuitTrain::OnAnyUpgradeBought.Add([this](CircuitTrain& circuit, EUpgradeCircuit type, int level) {
     ++upgradesBought;
+    if (!Tracing()) return;
     write("upgradeBought", Json{{"circuit", CircuitName(circuit)}, {"upgrade", UpgradeName(type)}, {"level", level}}.dump());
   });
 }

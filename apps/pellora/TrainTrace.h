@@ -19,7 +19,8 @@ namespace pellora::app {
 class TrainTrace {
  public:
   using Writer = std::function<void(const std::string& kind, std::string fields)>;
-  explicit TrainTrace(Writer writer);
+  // `tracing`, when given, says whether lines are wanted at all: none are built while it is false.
+  explicit TrainTrace(Writer writer, std::function<bool()> tracing = {});
   ~TrainTrace();
   TrainTrace(const TrainTrace&) = delete;
   TrainTrace& operator=(const TrainTrace&) = delete;
@@ -31,7 +32,10 @@ class TrainTrace {
   void AddSummary(nlohmann::ordered_json& summary, MapManager* mapManager) const;
 
  private:
+  bool Tracing() const { return !tracing || tracing(); }
+
   Writer write;
+  std::function<bool()> tracing;
   engine::EventToken filledToken = 0;
   engine::EventToken payoutToken = 0;
   engine::EventToken upgradeToken = 0;

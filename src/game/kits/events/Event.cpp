@@ -157,14 +157,14 @@ std::optional<EventFieldValue> Event::GetField(std::string_view key) const {
   return std::nullopt;
 }
 
-void Event::EditField(const std::string& key, EventFieldValue value) {
+void Event::EditField(std::string_view key, EventFieldValue value) {
   for (auto& [name, current] : fields_) {
     if (name == key) {
       current = std::move(value);
       return;
     }
   }
-  throw std::invalid_argument("Can't edit non-existent field " + key);
+  throw std::invalid_argument("Can't edit non-existent field " + std::string(key));
 }
 
 std::string Event::EscapeQuote(std::string_view text) {

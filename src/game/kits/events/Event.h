@@ -28,7 +28,7 @@ class Event {
   // Nothing when the field is absent.
   std::optional<EventFieldValue> GetField(std::string_view key) const;
   // Replaces the value of an existing field; std::invalid_argument "Can't edit non-existent field " + key.
-  void EditField(const std::string& key, EventFieldValue value);
+  void EditField(std::string_view key, EventFieldValue value);
 
   // A backslash before every double quote that does not already follow one.
   static std::string EscapeQuote(std::string_view text);

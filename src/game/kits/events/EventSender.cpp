@@ -26,7 +26,8 @@ namespace {
 constexpr const char* kLocalEventIndex = "local_event_index";
 
 void MarkResent(Event& event) {
-  if (event.HasField(kLocalEventIndex)) event.EditField(kLocalEventIndex, std::int32_t{-1});
+  static constexpr std::string_view kField = kLocalEventIndex;
+  if (event.HasField(kField)) event.EditField(kField, std::int32_t{-1});
 }
 
 }  // namespace

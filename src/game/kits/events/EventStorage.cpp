@@ -114,9 +114,7 @@ std::vector<Event> EventStorage::GetSavedEvents() {
                          " events; the newest " + std::to_string(MaxEvents) + " are kept");
   }
   if (contents.events.empty()) {
-    if (!text.empty()) {
-      engine::Log::Error("[EventStorage] Discarded the event file " + path_ + ": no event in it reads");
-    }
+    engine::Log::Error("[EventStorage] Discarded the event file " + path_ + ": no event in it reads");
     ClearSavedEvents();
     return {};
   }

@@ -125,7 +125,7 @@ TEST(EventStorage, ReadsItsLogSkippingLinesThatDoNotRead) {
 }
 
 TEST(EventStorage, AFileWithNoEventThatReadsIsRemovedWithALogLine) {
-  for (const char* text : {"garbage\n", "{\"events\":[{\"event_type\":", "[1]\n\"text\"\n"}) {
+  for (const char* text : {"", "garbage\n", "{\"events\":[{\"event_type\":", "[1]\n\"text\"\n"}) {
     SCOPED_TRACE(text);
     testing_support::TempDir dir;
     dir.Write(kFile, text);

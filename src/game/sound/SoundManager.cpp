@@ -31,6 +31,7 @@ void SoundFollower::Update() {
   sinceCheck_ += engine::Time::UnscaledDeltaTime();
   if (sinceCheck_ < SoundManager::kBiomeCheckSeconds || manager == nullptr) return;
   sinceCheck_ = 0;
+  manager->RetryAmbience();
   manager->FollowCharacter();
 }
 
@@ -154,6 +155,10 @@ void SoundManager::StartAmbienceVoice() {
   if (!ambience_) return;
   ambienceVoice_ = output_->Play(AmbienceBuffer(*ambience_), {.gain = 0, .loop = true});
   output_->FadeTo(ambienceVoice_, kAmbienceGain, kAmbienceFadeSeconds);
+}
+
+void SoundManager::RetryAmbience() {
+  if (active_ && on_ && ambience_ && ambienceVoice_ == 0) StartAmbienceVoice();
 }
 
 void SoundManager::FollowCharacter() {

@@ -37,7 +37,8 @@ class MapManager;
 class PowerupManager;
 class SoundManager;
 
-// Checks the biome under the character a few times a second and hands the manager's end to the scene's.
+// Checks the biome under the character a few times a second (and that its loop sounds) and hands the
+// manager's end to the scene's.
 class SoundFollower final : public engine::Component {
  public:
   void Update() override;
@@ -77,6 +78,9 @@ class SoundManager {
   std::optional<Ambience> CurrentAmbience() const { return ambience_; }
   // Looks at the biome under the character and follows it; the follower calls it.
   void FollowCharacter();
+  // Starts the ambience's loop if it could not start when asked (every voice busy, or a page whose audio
+  // waits for the player's first gesture); the follower calls it.
+  void RetryAmbience();
 
   // The device's buffer of an effect (0 before the effects are made).
   engine::audio::BufferId EffectBuffer(SoundEffect effect) const { return effects_[static_cast<std::size_t>(effect)].buffer; }

@@ -43,10 +43,10 @@ struct Sounds {
   pellora::PowerupManager* powerups = props->AddComponent<pellora::PowerupManager>();
   std::unique_ptr<SoundManager> manager;
 
-  explicit Sounds(bool audible = true) {
+  explicit Sounds(bool audible = true, std::size_t voices = 32) {
     engine::platform::Preferences::Reload();
     if (audible) {
-      auto recording = std::make_unique<RecordingAudioDevice>();
+      auto recording = std::make_unique<RecordingAudioDevice>(voices);
       device = recording.get();
       output.SetDevice(std::move(recording));
     }
@@ -198,6 +198,26 @@ TEST(SoundManager, CrossfadesTheAmbienceWhenTheBiomeChanges) {
 
   s.manager->SetAmbience(pellora::Ambience::Meadow);  // back again: the loop made before is reused
   EXPECT_EQ(s.manager->ClipsMade(), effects + 2);
+}
+
+// A loop asked for while no voice can play (all busy here; in the page, before its first gesture) is not
+// lost: it starts once a voice is free.
+TEST(SoundManager, TheAmbienceStartsOnceAVoiceIsFree) {
+  Sounds s(true, 1);
+  ASSERT_TRUE(s.manager->Play(SoundEffect::TileOpen));
+  s.manager->SetAmbience(pellora::Ambience::Meadow);
+  ASSERT_EQ(s.device->Voices().size(), 1u) << "the only voice is busy";
+  s.runtime.Advance(0.1);
+  EXPECT_EQ(s.device->Voices().size(), 1u);
+  s.runtime.Advance(5);
+  ASSERT_EQ(s.device->Voices().size(), 2u);
+  const RecordingAudioDevice::Voice& loop = s.device->Voices().back();
+  EXPECT_TRUE(loop.params.loop);
+  EXPECT_TRUE(s.device->IsPlaying(loop.id));
+  s.runtime.Advance(SoundManager::kAmbienceFadeSeconds);
+  EXPECT_FLOAT_EQ(s.device->FindVoice(loop.id)->gain, SoundManager::kAmbienceGain) << "faded in as usual";
+  s.runtime.Advance(2);
+  EXPECT_EQ(s.device->Voices().size(), 2u) << "one loop, not one per check";
 }
 
 TEST(SoundManager, TheSwitchSilencesEverythingAndIsKeptForTheNextRun) {

@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/OpenAlAudioDevice.h"
+#include "engine/audio/web/BrowserAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,12 +24,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "game/app/SaveManager.h"
 #include "game/player/KeyboardInput.h"
 #include "game/player/Player.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/sound/SoundManager.h"
 #include "game/world/Map.h"
 #include "game/world/MapManager.h"
 #include "game/world/Tile.h"
@@ -110,10 +113,10 @@ bool WebGame::Open() {
 void WebGame::StartSession() {
   started_ = true;
   session_ = std::make_unique<app::GameSession>();
-  // The page's sound (Web Audio behind OpenAL, started by the first touch or key as browsers allow) only
-  // with ?sound for now: in the test browser an open audio context doubled the game's work per frame and
-  // slowed its steering below what the touch tests expect.
-  if (emscripten_run_script_int("new URLSearchParams(location.search).has('sound') ? 1 : 0") != 0)
+  // The page's sound: Web Audio behind OpenAL, silent until the player's first gesture starts it (as
+  // browsers require). ?nosound opens no audio at all (to measure the page without it); a browser
+  // without Web Audio plays silently.
+  if (emscripten_run_script_int("new URLSearchParams(location.search).has('nosound') ? 1 : 0") == 0)
     session_->runtime().System<engine::audio::AudioOutput>().SetDevice(engine::audio::OpenAlAudioDevice::Open());
   std::string error;
   if (!session_->Start(options_, error)) {
@@ -328,6 +331,21 @@ std::string WebGame::SummaryJson() const {
     summary["hits"] = session_->recorder().hits();
     summary["toolLevel"] = session_->ToolLevel();
   }
+  // The sound as the browser has it: the context's state and its master gain (what the Sound switch and
+  // the mute fade set), beside the game's own switch.
+  nlohmann::ordered_json audio;
+  if (session_) {
+    auto& output = session_->runtime().System<engine::audio::AudioOutput>();
+    audio["device"] = output.Device().Name();
+    audio["context"] = engine::audio::web::StateName(engine::audio::web::State());
+    audio["outputGain"] = Round(engine::audio::web::OutputGain(), 1e-3);
+    const float latency = engine::audio::web::LatencySeconds();
+    audio["latencyMs"] = latency < 0 ? -1.0 : Round(latency * 1000.0, 0.1);
+    const SoundManager* sound =
+        session_->gameContainer() != nullptr ? session_->gameContainer()->TryResolve<SoundManager>() : nullptr;
+    audio["soundOn"] = sound != nullptr ? nlohmann::ordered_json(sound->IsSoundOn()) : nlohmann::ordered_json();
+  }
+  summary["audio"] = audio;
   nlohmann::ordered_json playerPosition = nullptr;
   if (session_ && session_->launched()) {
     if (const Player* player = Player::Instance(); player != nullptr && player->Pivot() != nullptr) {
@@ -352,11 +370,33 @@ std::string WebGame::SummaryJson() const {
       const engine::Text* label = button->gameObject().GetComponentInChildren<engine::Text>();
       const glm::vec2 centre = screen.center();
       buttons.push_back({{"label", label != nullptr ? label->text() : std::string()},
+                         {"name", button->gameObject().name()},
                          {"x", Round(centre.x * scale.x, 0.1)},
                          {"y", Round((framebufferSize.y - centre.y) * scale.y, 0.1)}});
     }
   }
   summary["buttons"] = buttons;
+  // The switches shown, named by their row (the switch's parent: "Sound", "Vibrations"), the same way.
+  nlohmann::ordered_json toggles = nlohmann::ordered_json::array();
+  if (session_ && window_) {
+    const glm::vec2 framebufferSize(window_->framebufferSize());
+    const glm::vec2 css(window_->size());
+    const glm::vec2 scale = framebufferSize.x > 0 && framebufferSize.y > 0 ? css / framebufferSize : glm::vec2(1);
+    for (const engine::Toggle* toggle : session_->runtime().FindObjectsOfType<engine::Toggle>()) {
+      if (!toggle->gameObject().activeInHierarchy() || !toggle->IsInteractable()) continue;
+      const auto* rect = toggle->gameObject().GetComponent<engine::RectTransform>();
+      if (rect == nullptr) continue;
+      const engine::Rect screen = rect->screenRect();
+      if (screen.width <= 0 || screen.height <= 0) continue;
+      const engine::Transform* row = toggle->transform().parent();
+      const glm::vec2 centre = screen.center();
+      toggles.push_back({{"name", row != nullptr ? row->gameObject().name() : toggle->gameObject().name()},
+                         {"on", toggle->isOn()},
+                         {"x", Round(centre.x * scale.x, 0.1)},
+                         {"y", Round((framebufferSize.y - centre.y) * scale.y, 0.1)}});
+    }
+  }
+  summary["toggles"] = toggles;
   if (threadCheck_) {
     summary["threadCheck"] = {{"state", threadCheck_->state},
                               {"ranOnWorker", threadCheck_->ranOnWorker.load()},

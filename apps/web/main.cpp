@@ -11,6 +11,7 @@
 
 #include "Options.h"
 #include "WebGame.h"
+#include "engine/audio/web/BrowserAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
@@ -70,6 +71,12 @@ EMSCRIPTEN_KEEPALIVE void pellora_web_reset_frame_stats() {
 
 EMSCRIPTEN_KEEPALIVE void pellora_web_check_threads() {
   if (g_game != nullptr) g_game->CheckThreads();
+}
+
+// The loudest sample of what the page's audio played just now (-1 without audio); the first call puts a
+// meter on the output, so only a page that is measured carries one.
+EMSCRIPTEN_KEEPALIVE float pellora_web_audio_level() {
+  return engine::audio::web::OutputPeak();
 }
 
 EMSCRIPTEN_KEEPALIVE void pellora_web_hidden() {

@@ -66,16 +66,42 @@ async function openPhone(options = {}) {
   return { context, page, errors };
 }
 
-const summary = (page) => page.evaluate(() => window.pellora && window.pellora.summary());
+// Reads an expression's value in the page through the DevTools protocol, without a user gesture:
+// playwright's page.evaluate counts as one, which would let the page's audio start before any finger
+// touched it. Null while the page is between documents.
+const devtools = new WeakMap();
+async function inPage(page, expression) {
+  let cdp = devtools.get(page);
+  if (!cdp) {
+    cdp = await page.context().newCDPSession(page);
+    devtools.set(page, cdp);
+  }
+  let answer;
+  try {
+    answer = await cdp.send('Runtime.evaluate', { expression: `JSON.stringify(${expression})`, returnByValue: true });
+  } catch (error) {
+    if (/context|navigat|Target closed/i.test(error.message)) return null;
+    throw error;
+  }
+  if (answer.exceptionDetails) {
+    const text = answer.exceptionDetails.exception?.description || answer.exceptionDetails.text;
+    if (/is not defined|Cannot read properties of undefined/.test(text)) return null;  // the page is loading
+    throw new Error(`the page failed to answer ${expression}: ${text}`);
+  }
+  return answer.result.value === undefined ? null : JSON.parse(answer.result.value);
+}
 
-// Polls the summary until `done(summary)` holds; fails with the last summary after `limitMs`.
+const summary = (page) => inPage(page, 'window.pellora && window.pellora.summary()');
+
+// Polls the summary until `done(summary)` (which may be async) holds; fails with the last summary after
+// `limitMs`.
 async function waitFor(page, done, limitMs, what) {
   const start = Date.now();
   let last = null;
   while (Date.now() - start < limitMs) {
     last = await summary(page);
     if (last && last.failure) assert.fail(`the game failed while waiting for ${what}: ${last.failure}`);
-    if (last && done(last)) return last;
+    if (last && await done(last)) return last;
     await page.waitForTimeout(100);
   }
   assert.fail(`no ${what} within ${limitMs} ms; last summary: ${JSON.stringify(last)}`);
@@ -195,8 +221,10 @@ describe('the web build in a phone-sized Chromium', () => {
 
       const start = state.playerPosition;
       await drag(page, [{ from: [195, 500], to: [275, 500] }]);
-      const moved = (await summary(page)).playerPosition;
+      const walked = await summary(page);
+      const moved = walked.playerPosition;
       assert.ok(distance(start, moved) > 1, `the character walks: from ${start} to ${moved}`);
+      assert.equal(walked.audio.context, 'running', 'it walked with the sound playing (started by the consent tap)');
 
       const png = await page.screenshot({ path: path.join(outDir, 'phone.png') });
       const shares = await colourShares(page, png);
@@ -229,12 +257,76 @@ describe('the web build in a phone-sized Chromium', () => {
         { id: 1, from: [195, 600], to: [275, 600] },
         { id: 2, from: [120, 300], to: [120, 180], startAt: 9 },
       ], { holdMs: 800 });
-      const p3 = (await summary(page)).playerPosition;
+      const after = await summary(page);
+      const p3 = after.playerPosition;
+      assert.equal(after.audio.context, 'running', 'the sound plays meanwhile');
       const a = [p1[0] - p0[0], p1[2] - p0[2]];
       const b = [p3[0] - p2[0], p3[2] - p2[2]];
       const cosine = (a[0] * b[0] + a[1] * b[1]) / (Math.hypot(...a) * Math.hypot(...b));
       assert.ok(Math.hypot(...b) > 1, `the character walks with two fingers down: ${p2} to ${p3}`);
       assert.ok(cosine > 0.8, `it keeps the first finger's direction: ${a} against ${b}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('sound is on by default: silent and playing until the first tap, heard after it, muted and kept by the Sound switch', async () => {
+    const { context, page, errors } = await openPhone();
+    try {
+      await page.goto(`${collector.base}/`);
+      // A first visit: the consent dialog is the first thing to tap. Until then the browser holds the audio.
+      const asking = await waitFor(page, (s) => s.buttons.some((b) => b.label === 'I agree'), loadLimitMs,
+                                   'the consent dialog');
+      assert.equal(await inPage(page, 'navigator.userActivation.hasBeenActive'), false, 'no gesture yet');
+      assert.equal(asking.audio.device, 'OpenAL');
+      assert.equal(asking.audio.context, 'suspended');
+      await waitFor(page, (s) => s.frames > asking.frames + 10, 10000, 'frames while the audio waits');
+      const agree = asking.buttons.find((b) => b.label === 'I agree');
+      await page.touchscreen.tap(agree.x, agree.y);
+      const playing = await waitFor(page, (s) => s.launched && s.audio.context === 'running', loadLimitMs,
+                                    'play with the audio running');
+      assert.equal(playing.audio.soundOn, true);
+      assert.equal(playing.audio.outputGain, 1);
+      // The biome's loop fades in: the page's output carries it.
+      const level = () => inPage(page, 'window.pellora.audioLevel()');
+      await waitFor(page, async () => (await level()) > 0.005, 15000, 'the ambience heard');
+
+      // A hidden page draws no frames: its sound pauses with the game, and comes back when it is shown.
+      const hide = (state) => page.evaluate((hidden) => {
+        Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+      await hide(true);
+      await waitFor(page, (s) => s.audio.context === 'suspended', 5000, 'the audio paused while hidden');
+      await hide(false);
+      await waitFor(page, (s) => s.audio.context === 'running', 5000, 'the audio back once shown');
+
+      // The settings' Sound switch: the output falls silent.
+      const hud = await waitFor(page, (s) => s.buttons.some((b) => /Settings/.test(b.name)), 15000,
+                                'the settings button');
+      const settings = hud.buttons.find((b) => /Settings/.test(b.name));
+      await page.touchscreen.tap(settings.x, settings.y);
+      const open = await waitFor(page, (s) => s.toggles.some((t) => t.name === 'Sound'), 10000, 'the settings popup');
+      const sound = open.toggles.find((t) => t.name === 'Sound');
+      assert.equal(sound.on, true);
+      await page.touchscreen.tap(sound.x, sound.y);
+      const muted = await waitFor(page, (s) => s.audio.soundOn === false && s.audio.outputGain === 0, 10000,
+                                  'the output gain at zero');
+      assert.equal(muted.toggles.find((t) => t.name === 'Sound').on, false);
+      await waitFor(page, async () => (await level()) === 0, 5000, 'silence');
+
+      // Kept: the next visit starts muted, whatever the finger does.
+      const close = muted.buttons.find((b) => b.label === 'x');
+      if (close) await page.touchscreen.tap(close.x, close.y);
+      await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+      await waitFor(page, (s) => s.quit && !s.storageSyncPending, 10000, 'the saves kept');
+      const { state: back } = await loadGame(page, `${collector.base}/`);
+      assert.equal(back.audio.soundOn, false);
+      await drag(page, [{ from: [195, 600], to: [255, 600] }], { holdMs: 300 });
+      const later = await waitFor(page, (s) => s.audio.context === 'running', 10000, 'the audio running again');
+      assert.equal(later.audio.outputGain, 0);
+      assert.equal(await level(), 0);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
@@ -292,11 +384,16 @@ describe('the web build in a phone-sized Chromium', () => {
 
   // The figures: at the phone's pixel ratio (three, drawn at the cap of two) and at one pixel per CSS
   // pixel. This browser draws WebGL on the CPU, so the frame rate follows the number of pixels.
-  for (const [label, scale] of [['phone', 3], ['oneToOne', 1]]) {
+  // With the sound playing (a tap starts it; the bot ignores fingers), and once without any audio.
+  for (const [label, scale, query] of [['phone', 3, ''], ['oneToOne', 1, ''], ['oneToOneSilent', 1, '&nosound']]) {
     test(`measured: world 0 with the bot playing in the page (${label})`, async () => {
       const { context, page, errors } = await openPhone({ deviceScaleFactor: scale });
       try {
-        await loadGame(page, `${collector.base}/?autoplay`);
+        await loadGame(page, `${collector.base}/?autoplay${query}`);
+        await page.touchscreen.tap(195, 700);
+        const started = await waitFor(page, (s) => s.audio.context === (query ? 'none' : 'running'), 10000,
+                                      'the audio as asked');
+        assert.equal(started.audio.device, query ? 'none' : 'OpenAL');
         await page.waitForTimeout(3000);
         await page.evaluate(() => window.pellora.resetFrameStats());
         await page.waitForTimeout(15000);
@@ -309,6 +406,8 @@ describe('the web build in a phone-sized Chromium', () => {
           medianWorkMs: state.frameStats.medianWorkMs,
           drawCalls: state.frameStats.drawCalls,
           framesMeasured: state.frameStats.measured,
+          audio: state.audio.context,
+          audioLatencyMs: state.audio.latencyMs,
         };
         assert.ok(state.frameStats.measured > 20, `frames were measured: ${JSON.stringify(state.frameStats)}`);
         assert.ok(state.hits > 0, 'the bot plays');

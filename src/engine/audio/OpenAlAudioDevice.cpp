@@ -9,7 +9,9 @@
 
 #include "engine/core/Log.h"
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "engine/audio/web/BrowserAudio.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -19,6 +21,11 @@ namespace engine::audio {
 namespace {
 
 int g_openAttempts = 0;
+
+#ifdef __EMSCRIPTEN__
+// From the AL_SOFT_source_spatialize extension, which emscripten's OpenAL offers but its headers omit.
+constexpr ALenum kSourceSpatialize = 0x1214;
+#endif
 
 #ifndef __EMSCRIPTEN__
 // The sound libraries below OpenAL print their own failures (a dozen lines of ALSA configuration errors
@@ -75,7 +82,12 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open() {
     Log::Warning("[Audio] No audio device could be opened; the game plays without sound");
     return nullptr;
   }
-  impl->context = alcCreateContext(impl->device, nullptr);
+  {
+#ifdef __EMSCRIPTEN__
+    web::PlaybackLatency latency;
+#endif
+    impl->context = alcCreateContext(impl->device, nullptr);
+  }
   if (impl->context == nullptr || alcMakeContextCurrent(impl->context) != ALC_TRUE) {
     Log::Warning("[Audio] The audio device refused a context; the game plays without sound");
     if (impl->context != nullptr) alcDestroyContext(impl->context);
@@ -88,6 +100,11 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open() {
     if (alGetError() != AL_NO_ERROR) break;  // fewer sources than asked: play with what there is
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0, 0, 0);
+#ifdef __EMSCRIPTEN__
+    // Every sound plays at the listener: without this each mono source gets a Web Audio panner of its
+    // own, mixed on every block of audio whether it sounds or not.
+    alSourcei(source, kSourceSpatialize, AL_FALSE);
+#endif
     impl->slots.push_back(Impl::Slot{source, 0});
   }
   if (impl->slots.empty()) {
@@ -97,6 +114,9 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::Open() {
     alcCloseDevice(impl->device);
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  web::WatchContext();
+#endif
   const ALCchar* name = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
   Log::Info(std::string("[Audio] Playing through ") + (name != nullptr ? name : "the default device") + " (" +
             std::to_string(impl->slots.size()) + " voices)");
@@ -141,6 +161,11 @@ BufferId OpenAlAudioDevice::CreateBuffer(const AudioClip& clip) {
 
 VoiceId OpenAlAudioDevice::Play(BufferId buffer, const PlayParams& params) {
   if (buffer == 0 || buffer > impl_->buffers.size() || params.pitch <= 0) return 0;
+#ifdef __EMSCRIPTEN__
+  // Before the page's first gesture the context's clock stands still: a sound started now would hold
+  // its source and sound, with all the others, at the first tap.
+  if (!web::IsRunning()) return 0;
+#endif
   for (Impl::Slot& slot : impl_->slots) {
     ALint state = AL_STOPPED;
     alGetSourcei(slot.source, AL_SOURCE_STATE, &state);

@@ -2,6 +2,8 @@
 // which offers the same interface). A fixed pool of sources is made when the device opens; a voice takes
 // a source that has finished, and a sound asked for while every source is busy is dropped. Buffers are
 // uploaded once as 16-bit mono. Sounds are not placed in space: every source plays at the listener.
+// In a page the device waits for the player's first gesture (web/BrowserAudio.h): until the browser lets
+// its audio run, Play starts nothing.
 #pragma once
 
 #include <cstdint>

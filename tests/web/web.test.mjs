@@ -129,8 +129,10 @@ function distance(a, b) {
   return Math.hypot(a[0] - b[0], a[2] - b[2]);
 }
 
-// A finger on the screen through the browser's own touch input: down, moved in steps, held, up.
-async function drag(page, fingers, { steps = 8, holdMs = 1500 } = {}) {
+// A finger on the screen through the browser's own touch input: down, moved in steps, held, up. With
+// `until`, the fingers are held only until the summary satisfies it (holdMs is then the limit), so that
+// a slow, loaded machine does not walk the character further than a quick one.
+async function drag(page, fingers, { steps = 8, holdMs = 1500, until = null } = {}) {
   const cdp = await page.context().newCDPSession(page);
   const points = (t) => fingers.filter((f) => (f.startAt ?? 0) <= t).map((f, i) => ({
     id: f.id ?? i,
@@ -146,7 +148,16 @@ async function drag(page, fingers, { steps = 8, holdMs = 1500 } = {}) {
     await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: now });
     await page.waitForTimeout(50);
   }
-  await page.waitForTimeout(holdMs);
+  if (until) {
+    const start = Date.now();
+    while (Date.now() - start < holdMs) {
+      const state = await summary(page);
+      if (state && until(state)) break;
+      await page.waitForTimeout(50);
+    }
+  } else {
+    await page.waitForTimeout(holdMs);
+  }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
@@ -246,9 +257,11 @@ describe('the web build in a phone-sized Chromium', () => {
     const { context, page, errors } = await openPhone();
     try {
       await loadGame(page, `${collector.base}/`);
-      // One finger dragged right: the direction the character takes.
+      // One finger dragged right: the direction the character takes. Each drag walks a few metres, held
+      // until it has (the open tiles around the start leave room for both).
+      const walked = (from) => (s) => distance(from, s.playerPosition) > 3;
       const p0 = (await summary(page)).playerPosition;
-      await drag(page, [{ from: [195, 600], to: [275, 600] }], { holdMs: 800 });
+      await drag(page, [{ from: [195, 600], to: [275, 600] }], { holdMs: 8000, until: walked(p0) });
       const p1 = (await summary(page)).playerPosition;
       await page.waitForTimeout(300);
       // The same drag, then a second finger dragged up elsewhere while the first stays down.
@@ -256,7 +269,7 @@ describe('the web build in a phone-sized Chromium', () => {
       await drag(page, [
         { id: 1, from: [195, 600], to: [275, 600] },
         { id: 2, from: [120, 300], to: [120, 180], startAt: 9 },
-      ], { holdMs: 800 });
+      ], { holdMs: 8000, until: walked(p2) });
       const after = await summary(page);
       const p3 = after.playerPosition;
       assert.equal(after.audio.context, 'running', 'the sound plays meanwhile');

@@ -11,7 +11,8 @@
 // per case, and the table has the worst frame in the thread's processor time beside the wall clock's (on
 // a busy machine the wall clock's worst is mostly the scheduler's). PELLORA_PLAY_BENCH_MINUTES=M shortens
 // the 30-minute cases to M minutes (a quick look); PELLORA_PLAY_BENCH_WORST=N prints the N slowest frames
-// of each play with their game time; PELLORA_ALLOCATION_TRACES=N where the first N allocations come from.
+// of each play with their game time; PELLORA_ALLOCATION_TRACES=N where the first N allocations come from;
+// PELLORA_PLAY_BENCH_DATA_DIR=D puts the save files in D (by default a memory file system, see below).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -49,8 +50,8 @@ namespace fs = std::filesystem;
 // skipped with an error included), so that a run leaves nothing behind.
 class TempFolder {
  public:
-  explicit TempFolder(const std::string& name)
-      : path_(fs::temp_directory_path() / ("pellora-playbench-" + name + "-" + std::to_string(::getpid()))) {
+  explicit TempFolder(const std::string& name, const fs::path& base = fs::temp_directory_path())
+      : path_(base / ("pellora-playbench-" + name + "-" + std::to_string(::getpid()))) {
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -211,9 +212,21 @@ struct PlayMarks {
 };
 PlayMarks g_lastPlay;
 
+// Where the game's save files go: a memory file system when there is one, unless
+// PELLORA_PLAY_BENCH_DATA_DIR names another folder. The game plays here some 600 times faster than a
+// player does, so a save every 5 s of play comes every 8 ms: on a disk the writer's thread cannot flush
+// them that fast, and the frame that hands over the next save would wait for the disk, a wait that a
+// player, with 5 s between saves, never meets. Everything the frame does for a save stays in.
+fs::path DataFolderBase() {
+  if (const char* dir = std::getenv("PELLORA_PLAY_BENCH_DATA_DIR"); dir != nullptr && *dir != '\0') return dir;
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom, double seconds, std::string& error) {
   engine::Log::SetConsoleMinimum(engine::LogType::Error);
-  const TempFolder data("data");
+  const TempFolder data("data", DataFolderBase());
   engine::platform::DataFolder::SetPersistentDataPath(data.path().string());
   pellora::app::Options options;
   options.headless = true;

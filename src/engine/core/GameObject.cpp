@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -58,7 +59,21 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
     return;
   }
-  std::vector<Ref<GameObject>> changed;
+  // The lists are kept from one change to the next, one per depth (an Awake may activate other objects
+  // while the outer list is walked); a deque keeps the outer lists in place when a deeper one is added.
+  static thread_local std::deque<std::vector<Ref<GameObject>>> lists;
+  static thread_local std::size_t depth = 0;
+  if (lists.size() <= depth) lists.emplace_back();
+  std::vector<Ref<GameObject>>& changed = lists[depth];
+  struct Level {
+    std::vector<Ref<GameObject>>& list;
+    ~Level() {
+      list.clear();
+      --depth;
+    }
+  } level{changed};
+  ++depth;
+  changed.clear();
   CollectActivityChanges(parentActive, changed);
   for (const Ref<GameObject>& ref : changed) {
     GameObject* object = ref.Get();

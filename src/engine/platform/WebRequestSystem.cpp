@@ -1,8 +1,10 @@
 #include "engine/platform/WebRequestSystem.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <mutex>
 #include <string_view>
@@ -53,6 +55,11 @@ WebRequestError ErrorKindOf(CURLcode code) {
   }
 }
 
+long long SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 WebRequestResult ResultOf(WebRequestError kind) {
   switch (kind) {
     case WebRequestError::None:
@@ -74,7 +81,21 @@ WebRequestResult ResultOf(WebRequestError kind) {
 WebRequestSystem::WebRequestSystem(Runtime& runtime) : runtime_(runtime) {
   InitCurlOnce();
   multi_ = curl_multi_init();
-  if (multi_ == nullptr) Log::Error("[WebRequestSystem] curl_multi_init failed; web requests will fail");
+  if (multi_ == nullptr) {
+    Log::Error("[WebRequestSystem] curl_multi_init failed; web requests will fail");
+  } else {
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, +[](CURL* easy, curl_socket_t socket, int what, void* system,
+                                                          void* socketData) {
+      return OnSocket(easy, static_cast<int>(socket), what, system, socketData);
+    });
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION,
+                      +[](CURLM* multiHandle, long timeoutMs, void* system) { return OnTimer(multiHandle, timeoutMs, system); });
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    sockets_.reserve(8);
+    pollList_.reserve(8);
+  }
   pollHook_ = runtime_.onAfterUpdate.Add([this] { Poll(); });
 }
 
@@ -252,8 +273,7 @@ void WebRequestSystem::Poll() {
   }
 
   if (transfers_.empty() || multi_ == nullptr) return;
-  int running = 0;
-  curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+  Drive();
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
     if (message->msg != CURLMSG_DONE) continue;
@@ -261,6 +281,55 @@ void WebRequestSystem::Poll() {
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
     const CURLcode code = message->data.result;
     if (request != nullptr) CompleteTransfer(*request, static_cast<int>(code));
+  }
+}
+
+int WebRequestSystem::OnSocket(void* /*easy*/, int socket, int what, void* system, void* /*socketData*/) {
+  auto* self = static_cast<WebRequestSystem*>(system);
+  auto it = std::find_if(self->sockets_.begin(), self->sockets_.end(),
+                         [socket](const WatchedSocket& watched) { return watched.socket == socket; });
+  if (what == CURL_POLL_REMOVE) {
+    if (it != self->sockets_.end()) self->sockets_.erase(it);
+    return 0;
+  }
+  short events = 0;
+  if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) events |= POLLIN;
+  if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) events |= POLLOUT;
+  if (it != self->sockets_.end()) {
+    it->events = events;
+  } else {
+    self->sockets_.push_back({socket, events});
+  }
+  return 0;
+}
+
+int WebRequestSystem::OnTimer(void* /*multi*/, long timeoutMs, void* system) {
+  auto* self = static_cast<WebRequestSystem*>(system);
+  self->timerDueNs_ = timeoutMs < 0 ? -1 : SteadyNowNs() + static_cast<long long>(timeoutMs) * 1000000;
+  return 0;
+}
+
+void WebRequestSystem::Drive() {
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  int running = 0;
+  if (!sockets_.empty()) {
+    pollList_.clear();
+    for (const WatchedSocket& watched : sockets_) pollList_.push_back({watched.socket, watched.events, 0});
+    if (::poll(pollList_.data(), static_cast<nfds_t>(pollList_.size()), 0) > 0) {
+      // curl's callbacks may change sockets_ meanwhile; the poll list stays as it was.
+      for (const struct pollfd& entry : pollList_) {
+        if (entry.revents == 0) continue;
+        int action = 0;
+        if ((entry.revents & POLLIN) != 0) action |= CURL_CSELECT_IN;
+        if ((entry.revents & POLLOUT) != 0) action |= CURL_CSELECT_OUT;
+        if ((entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) action |= CURL_CSELECT_ERR;
+        curl_multi_socket_action(multi, entry.fd, action, &running);
+      }
+    }
+  }
+  if (timerDueNs_ >= 0 && SteadyNowNs() >= timerDueNs_) {
+    timerDueNs_ = -1;  // curl sets the next one from within
+    curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
   }
 }
 

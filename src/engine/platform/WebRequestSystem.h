@@ -1,6 +1,11 @@
-// Drives every web request of a runtime: one libcurl multi handle, advanced once per frame after Update
-// (curl_multi_perform + curl_multi_info_read, which never block), so that the sequences resuming after it
-// see the requests that ended in this frame. Reach it as runtime.System<WebRequestSystem>().
+// Drives every web request of a runtime: one libcurl multi handle, polled once per frame after Update, so
+// that the sequences resuming after it see the requests that ended in this frame. Reach it as
+// runtime.System<WebRequestSystem>().
+//
+// The transfers run on their own schedule: curl says which sockets it waits on and when its next timer
+// (a connect, a resolve, a time-out) is due, and a frame hands it work only when one of those sockets is
+// ready (one poll(2) with no wait for all of them) or the timer has passed, never blocking and allocating
+// nothing once its lists have grown.
 //
 // Redirects are followed here rather than by curl, each step checked (engine/platform/RedirectPolicy.h):
 // no https to http, no application keys to another origin.
@@ -8,6 +13,8 @@
 // Scripted mode, for headless runs and tests that want no socket: with a responder set, requests are
 // answered by it at the next poll and never touch the network.
 #pragma once
+
+#include <poll.h>
 
 #include <cstddef>
 #include <functional>
@@ -67,6 +74,11 @@ class WebRequestSystem {
   void Remove(WebRequest& request);
   void CompleteTransfer(WebRequest& request, int curlCode);
   void Answer(WebRequest& request);
+  // curl's socket and timer callbacks (the multi socket interface).
+  static int OnSocket(void* easy, int socket, int what, void* system, void* socketData);
+  static int OnTimer(void* multi, long timeoutMs, void* system);
+  // Hands curl what is due: the ready sockets, then the timer when it has passed.
+  void Drive();
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* request);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* request);
   static void ReleaseTransfer(WebRequest& request);
@@ -75,6 +87,15 @@ class WebRequestSystem {
   EventToken pollHook_ = 0;
   void* multi_ = nullptr;  // CURLM*
   std::vector<WebRequest*> transfers_;
+  // The sockets curl waits on, with what it waits for (POLLIN / POLLOUT), and the poll list built from them.
+  struct WatchedSocket {
+    int socket;
+    short events;
+  };
+  std::vector<WatchedSocket> sockets_;
+  std::vector<pollfd> pollList_;
+  // When curl's timer is due, in steady-clock nanoseconds; -1 while it has none.
+  long long timerDueNs_ = -1;
   // Requests that end at the next poll without a transfer: scripted, offline, or failed to start.
   struct Queued {
     WebRequest* request;

@@ -12,6 +12,12 @@ void Text::SetText(std::string text) {
   runsDirty_ = true;
 }
 
+void Text::AssignText(std::string_view text) {
+  if (text == text_) return;
+  text_.assign(text);
+  runsDirty_ = true;
+}
+
 void Text::SetFontSize(float size) {
   size = size >= 0 ? size : 0.0f;
   if (size == fontSize_) return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Alignment.h"
@@ -19,6 +20,9 @@ class Text : public Graphic {
   const std::string& text() const { return text_; }
   // Setting the same text again keeps the parsed runs.
   void SetText(std::string text);
+  // The same, copied into the text kept (its buffer reused): for labels rewritten often, as setting the same
+  // text or one no longer than the longest before allocates nothing.
+  void AssignText(std::string_view text);
 
   float fontSize() const { return fontSize_; }
   // Negative and NaN sizes read as 0.

@@ -84,7 +84,7 @@ void InventoryView::Refresh() {
     builder += "></size>\n";
     ++lines;
   }
-  if (inventoryLabel != nullptr) inventoryLabel->SetText(builder);
+  if (inventoryLabel != nullptr) inventoryLabel->AssignText(builder);
   if (background != nullptr) background->gameObject().SetActive(lines > 0);
   if (lines != itemsCount) {
     itemsCount = lines;

@@ -45,13 +45,13 @@ void ResourceGoalPanel::RefreshUI(const std::vector<CurrencyObjective>& objectiv
     stringBuilder += objective.currency->CurrencyName();
     stringBuilder += "_Curved>\n";
   }
-  if (tmpText != nullptr) tmpText->SetText(stringBuilder);
+  if (tmpText != nullptr) tmpText->AssignText(stringBuilder);
   SetTextVisible(true);
 }
 
 void ResourceGoalPanel::RefreshUI(const std::string& text) {
   stringBuilder.assign(text);
-  if (tmpText != nullptr) tmpText->SetText(stringBuilder);
+  if (tmpText != nullptr) tmpText->AssignText(stringBuilder);
   SetTextVisible(true);
 }
 

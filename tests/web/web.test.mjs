@@ -107,6 +107,19 @@ async function waitFor(page, done, limitMs, what) {
   assert.fail(`no ${what} within ${limitMs} ms; last summary: ${JSON.stringify(last)}`);
 }
 
+// The character's position once it stands still over three frames: a page just laid out may still be
+// placing it, and a slow machine may still be playing the end of a drag.
+async function standingPosition(page) {
+  let last = await summary(page);
+  const start = Date.now();
+  while (Date.now() - start < 20000) {
+    const now = await waitFor(page, (s) => s.frames >= last.frames + 3, 10000, 'three more frames');
+    if (distance(now.playerPosition, last.playerPosition) < 0.01) return now.playerPosition;
+    last = now;
+  }
+  assert.fail(`the character never stood still; last summary: ${JSON.stringify(last)}`);
+}
+
 // Loads the page and waits until the world is laid out, answering the ads consent dialog of a first
 // visit with a tap as a player would (the bot answers it itself); returns the summary and the
 // milliseconds taken.
@@ -258,16 +271,17 @@ describe('the web build in a phone-sized Chromium', () => {
     try {
       await loadGame(page, `${collector.base}/`);
       // One finger dragged right: the direction the character takes. Each drag walks a few metres, held
-      // until it has (the open tiles around the start leave room for both).
+      // until it has, and starts once the character stands (a page just laid out may still be placing it
+      // on the start tile).
       const walked = (from) => (s) => distance(from, s.playerPosition) > 3;
-      const p0 = (await summary(page)).playerPosition;
+      const p0 = await standingPosition(page);
       await drag(page, [{ from: [195, 600], to: [275, 600] }], { holdMs: 8000, until: walked(p0) });
       const p1 = (await summary(page)).playerPosition;
-      await page.waitForTimeout(300);
-      // The same drag, then a second finger dragged up elsewhere while the first stays down.
-      const p2 = (await summary(page)).playerPosition;
+      // The same drag leftwards, back the way it came (closed tiles stand a few metres right of the
+      // start), then a second finger dragged up elsewhere while the first stays down: it keeps going left.
+      const p2 = await standingPosition(page);
       await drag(page, [
-        { id: 1, from: [195, 600], to: [275, 600] },
+        { id: 1, from: [195, 600], to: [115, 600] },
         { id: 2, from: [120, 300], to: [120, 180], startAt: 9 },
       ], { holdMs: 8000, until: walked(p2) });
       const after = await summary(page);
@@ -277,7 +291,7 @@ describe('the web build in a phone-sized Chromium', () => {
       const b = [p3[0] - p2[0], p3[2] - p2[2]];
       const cosine = (a[0] * b[0] + a[1] * b[1]) / (Math.hypot(...a) * Math.hypot(...b));
       assert.ok(Math.hypot(...b) > 1, `the character walks with two fingers down: ${p2} to ${p3}`);
-      assert.ok(cosine > 0.8, `it keeps the first finger's direction: ${a} against ${b}`);
+      assert.ok(cosine < -0.8, `it keeps the first finger's direction: ${a} against ${b}`);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

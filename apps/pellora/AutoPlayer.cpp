@@ -94,7 +94,8 @@ void AutoPlayer::Rebuild(Map& map, MapManager& mapManager) {
   resources.reserve(found.size());
   for (Resource* resource : found) {
     Tile* tile = resource->gameObject().GetComponentInParent<Tile>();
-    resources.push_back(ResourceEntry{engine::Ref<Resource>(resource), tile, IndexOf(tile)});
+    resources.push_back(ResourceEntry{engine::Ref<Resource>(resource), tile, IndexOf(tile), resource->Currency(),
+                                      resource->transform().position()});
   }
   reachable.assign(tiles.size(), 0);
   // Who borders whom does not change while a map is loaded: looked up once, walked without allocating.
@@ -178,12 +179,12 @@ Resource* AutoPlayer::ChooseResource(const CurrencySOImpl& currency, const glm::
   Resource* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (ResourceEntry& entry : resources) {
-    Resource* resource = entry.resource.Get();
-    if (resource == nullptr || entry.tileIndex < 0 || reachable[static_cast<std::size_t>(entry.tileIndex)] == 0) continue;
-    if (resource->Currency() != &currency || resource->IsEmpty() || !resource->gameObject().activeInHierarchy())
+    if (entry.currency != &currency || entry.tileIndex < 0 || reachable[static_cast<std::size_t>(entry.tileIndex)] == 0)
       continue;
+    Resource* resource = entry.resource.Get();
+    if (resource == nullptr || resource->IsEmpty() || !resource->gameObject().activeInHierarchy()) continue;
     if (!resource->CanBeHit(*toolHolder)) continue;
-    const float score = FlatDistance(resource->transform().position(), from) * jitter(random);
+    const float score = FlatDistance(entry.position, from) * jitter(random);
     if (score < bestScore) {
       bestScore = score;
       best = resource;

@@ -64,10 +64,14 @@ class AutoPlayer {
   friend class AutoQuests;
   enum class Goal { None, Harvest, Pay, Station, Facility, Travel, Powerup };
 
+  // A resource with what a choice looks at first, taken once when the map is read (resources neither
+  // move nor change their currency): a choice over 20,000 of them skips most without touching them.
   struct ResourceEntry {
     engine::Ref<Resource> resource;
     Tile* tile = nullptr;
     int tileIndex = -1;
+    const CurrencySOImpl* currency = nullptr;
+    glm::vec3 position{0};
   };
 
   void Rebuild(Map& map, MapManager& mapManager);

@@ -28,10 +28,12 @@ std::string NameOf(const CurrencySOImpl* currency) {
 
 }  // namespace
 
-FacilityRecorder::FacilityRecorder(Writer writer) : write_(std::move(writer)) {
+FacilityRecorder::FacilityRecorder(Writer writer, std::function<bool()> tracing)
+    : write_(std::move(writer)), tracing_(std::move(tracing)) {
   conversionToken_ =
       ResourceConverter::OnAnyConversion.Add([this](ResourceConverter& c, const CurrencyConversion& batch) {
         ++conversions_;
+        if (!Tracing()) return;
         write_("conversion", Json{{"converter", c.gameObject().name()},
                                   {"tile", Where(c)},
                                   {"input", NameOf(batch.Input().Currency())},
@@ -41,17 +43,20 @@ FacilityRecorder::FacilityRecorder(Writer writer) : write_(std::move(writer)) {
                                  .dump());
       });
   upgradePaidToken_ = ToolUpgradeFacility::OnAnyUpgradePaid.Add([this](ToolUpgradeFacility& f, int level) {
+    if (!Tracing()) return;
     write_("toolUpgradePaid",
            Json{{"workshop", f.gameObject().name()}, {"tile", Where(f)}, {"level", level}}.dump());
   });
   upgradeDoneToken_ =
       ToolUpgradeFacility::OnAnyUpgradeCompleted.Add([this](ToolUpgradeFacility& f, int level) {
         ++upgradesCompleted_;
+        if (!Tracing()) return;
         write_("toolUpgraded",
                Json{{"workshop", f.gameObject().name()}, {"tile", Where(f)}, {"level", level}}.dump());
       });
   bagToken_ = LootBag::OnAnyBagOpened.Add([this](LootBag& bag) {
     ++bagsOpened_;
+    if (!Tracing()) return;
     write_("bagOpened", Json{{"bag", bag.gameObject().name()},
                              {"tile", Where(bag)},
                              {"currency", NameOf(bag.m_LootBagData.m_Currency)},
@@ -60,10 +65,12 @@ FacilityRecorder::FacilityRecorder(Writer writer) : write_(std::move(writer)) {
   });
   magicBagToken_ = MagicLootBag::OnAnyBagOpened.Add([this](MagicLootBag& bag, bool all) {
     ++bagsOpened_;
+    if (!Tracing()) return;
     write_("bagOpened", Json{{"bag", bag.gameObject().name()}, {"tile", Where(bag)}, {"all", all}}.dump());
   });
   deliveredToken_ = PickableObjectSlot::OnAnyObjectDropped.Add([this](PickableObjectSlot& slot) {
     ++objectsDelivered_;
+    if (!Tracing()) return;
     write_("objectDelivered", Json{{"slot", slot.gameObject().name()}, {"tile", Where(slot)}}.dump());
   });
 }

@@ -13,7 +13,8 @@ class FacilityRecorder {
  public:
   using Writer = std::function<void(const std::string& kind, std::string fields)>;
 
-  explicit FacilityRecorder(Writer writer);
+  // `tracing`, when given, says whether lines are wanted at all: none are built while it is false.
+  explicit FacilityRecorder(Writer writer, std::function<bool()> tracing = {});
   ~FacilityRecorder();
   FacilityRecorder(const FacilityRecorder&) = delete;
   FacilityRecorder& operator=(const FacilityRecorder&) = delete;
@@ -24,7 +25,10 @@ class FacilityRecorder {
   int objectsDelivered() const { return objectsDelivered_; }
 
  private:
+  bool Tracing() const { return !tracing_ || tracing_(); }
+
   Writer write_;
+  std::function<bool()> tracing_;
   engine::EventToken conversionToken_{};
   engine::EventToken upgradePaidToken_{};
   engine::EventToken upgradeDoneToken_{};

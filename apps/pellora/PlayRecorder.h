@@ -128,7 +128,8 @@ class PlayRecorder {
   engine::EventToken gameAdsToken_ = 0;
   engine::Runtime* deviceRuntime_ = nullptr;
   engine::EventToken deviceTokens_[3] = {};
-  FacilityRecorder facilities_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
+  FacilityRecorder facilities_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); },
+                               [this] { return tracing_; }};
   ScenarioRecorder scenarios_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); }};
   QuestRecorder quests_{[this](const std::string& kind, std::string fields) { Write(kind, std::move(fields)); },
                         [this] { return tracing_; }};

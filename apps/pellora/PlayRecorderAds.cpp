@@ -41,7 +41,7 @@ bool PlayRecorder::WatchAdsKit(AdsKitFacade& facade) {
                            : eventType == "admediation_failed_to_load" ? "failed"
                            : eventType == "admediation_impression"     ? "shown"
                                                                        : nullptr;
-        if (what == nullptr) return;  // the revenue of an impression already traced
+        if (what == nullptr || !tracing_) return;  // the revenue of an impression already traced
         Json fields{{"what", what}, {"format", FormatOf(adType)}, {"placement", FormatOf(adType)}};
         if (record.contains("network_name") && !record["network_name"].is_null()) {
           fields["network"] = record["network_name"];
@@ -58,7 +58,7 @@ void PlayRecorder::WatchGameAds(GameAdsManager& gameAds) {
     if ((trace.what == "closed" && trace.shown) || (trace.what == "shown" && trace.format == "banner")) {
       ++adsShown_[trace.format];
     }
-    if (trace.what == "shown") return;  // the impression is traced as the SDK reports it
+    if (trace.what == "shown" || !tracing_) return;  // the impression is traced as the SDK reports it
     const std::string what = trace.what == "closed" && !trace.shown ? "failed" : trace.what;
     Json fields{{"what", what}, {"format", trace.format}, {"placement", trace.format}};
     if (!trace.origin.empty()) fields["origin"] = trace.origin;

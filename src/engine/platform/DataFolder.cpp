@@ -68,11 +68,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
 
 bool WriteFileAtomically(const std::string& path, const std::string& temp, std::string_view contents,
                          std::string* error) {
+  int fd = -1;
+  return BeginTemporaryFile(temp, contents, fd, error) && FinishTemporaryFile(temp, fd, error) &&
+         RenameTemporaryFile(temp, path, error);
+}
+
+bool BeginTemporaryFile(const std::string& temp, std::string_view contents, int& fd, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
   };
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot open " + temp + ": " + std::strerror(errno));
   const char* data = contents.data();
   std::size_t left = contents.size();
@@ -82,12 +88,25 @@ bool WriteFileAtomically(const std::string& path, const std::string& temp, std::
       if (errno == EINTR) continue;
       std::string why = std::string("write failed: ") + std::strerror(errno);
       ::close(fd);
+      fd = -1;
       ::unlink(temp.c_str());
       return fail(why);
     }
     data += written;
     left -= static_cast<std::size_t>(written);
   }
+#ifdef __linux__
+  // Starts the flush now, so that the flushes of several files begin together and their waits overlap.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  return true;
+}
+
+bool FinishTemporaryFile(const std::string& temp, int fd, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
   if (::fsync(fd) != 0) {
     std::string why = std::string("fsync failed: ") + std::strerror(errno);
     ::close(fd);
@@ -99,10 +118,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& temp, std::
     ::unlink(temp.c_str());
     return fail(why);
   }
+  return true;
+}
+
+bool RenameTemporaryFile(const std::string& temp, const std::string& path, std::string* error) {
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     std::string why = std::string("rename failed: ") + std::strerror(errno);
     ::unlink(temp.c_str());
-    return fail(why);
+    if (error != nullptr) *error = why;
+    return false;
   }
   if (FileWrittenHook()) FileWrittenHook()(path);
   return true;

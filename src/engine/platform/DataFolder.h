@@ -27,6 +27,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
 bool WriteFileAtomically(const std::string& path, const std::string& tempPath, std::string_view contents,
                          std::string* error = nullptr);
 
+// WriteFileAtomically in three steps, for a writer that flushes several files at once: the text to the
+// temporary file with its flush to disk started (the file left open in `fd`), the wait for that flush
+// (closing the file), and the rename over `path`. On failure the temporary file is removed and `error`
+// says why; the target is untouched until the rename.
+bool BeginTemporaryFile(const std::string& tempPath, std::string_view contents, int& fd, std::string* error = nullptr);
+bool FinishTemporaryFile(const std::string& tempPath, int fd, std::string* error = nullptr);
+bool RenameTemporaryFile(const std::string& tempPath, const std::string& path, std::string* error = nullptr);
+
 // Appends `contents` to the end of `path` (made when missing) and flushes it to disk: for files kept as a
 // log of records. Not atomic: a process killed in the middle can leave the last record cut short, which
 // the file's reader must skip. On failure `error` (when given) says why.

@@ -59,43 +59,64 @@ FileSlot::FileSlot(std::string path, std::function<void(const std::string& why)>
 
 FileSlot::~FileSlot() { Wait(); }
 
-namespace {
-
-bool Perform(FileSlot::Operation operation, const std::string& path, const std::string& tempPath,
-             const std::string& text, std::string* why) {
-  switch (operation) {
-    case FileSlot::Operation::Replace:
-      return WriteFileAtomically(path, tempPath, text, why);
-    case FileSlot::Operation::Append:
-      return AppendToFile(path, text, why);
-    case FileSlot::Operation::Remove:
-      return RemoveFile(path, why);
-  }
-  return false;
-}
-
-}  // namespace
 
 // Under the writer's lock: the writer's thread, started on the first text handed over in the background.
+//
+// It takes every text waiting at once and writes them as one batch: first each whole text to its
+// temporary file, all of their flushes to disk started before it waits for the first (so that the disk
+// takes them together rather than one after the other), then, in the order they were handed over, each
+// temporary file renamed over its file, each append made and each removal done. A process killed at any
+// moment thus leaves the files a prefix of what was handed over, each one whole.
 void FileSlot::StartWriterThread() {
   Writer& writer = TheWriter();
   if (writer.thread.joinable()) return;
   writer.thread = std::thread([&writer] {
+    struct Job {
+      FileSlot* slot;
+      Operation operation;
+      int fd;
+      bool failed;
+      std::string why;
+    };
+    std::vector<Job> batch;
     std::unique_lock threadLock(writer.mutex);
     for (;;) {
       writer.changed.wait(threadLock, [&writer] { return writer.count > 0; });
-      FileSlot* slot = writer.Take();
-      // The waiting text becomes the one written; the slot takes the next text meanwhile.
-      std::swap(slot->text_, slot->writing_);
-      const Operation operation = slot->operation_;
-      slot->queued_ = false;
-      slot->busy_ = true;
+      batch.clear();
+      while (writer.count > 0) {
+        FileSlot* slot = writer.Take();
+        // The waiting text becomes the one written; the slot takes the next text meanwhile.
+        std::swap(slot->text_, slot->writing_);
+        slot->queued_ = false;
+        slot->busy_ = true;
+        batch.push_back(Job{slot, slot->operation_, -1, false, {}});
+      }
       threadLock.unlock();
-      std::string why;
-      const bool written = Perform(operation, slot->path_, slot->tempPath_, slot->writing_, &why);
-      if (!written && slot->onFailure_) slot->onFailure_(why);
+      for (Job& job : batch) {
+        if (job.operation != Operation::Replace) continue;
+        job.failed = !BeginTemporaryFile(job.slot->tempPath_, job.slot->writing_, job.fd, &job.why);
+      }
+      for (Job& job : batch) {
+        if (job.operation != Operation::Replace || job.failed) continue;
+        job.failed = !FinishTemporaryFile(job.slot->tempPath_, job.fd, &job.why);
+      }
+      for (Job& job : batch) {
+        FileSlot& slot = *job.slot;
+        switch (job.operation) {
+          case Operation::Replace:
+            if (!job.failed) job.failed = !RenameTemporaryFile(slot.tempPath_, slot.path_, &job.why);
+            break;
+          case Operation::Append:
+            job.failed = !AppendToFile(slot.path_, slot.writing_, &job.why);
+            break;
+          case Operation::Remove:
+            job.failed = !RemoveFile(slot.path_, &job.why);
+            break;
+        }
+        if (job.failed && slot.onFailure_) slot.onFailure_(job.why);
+      }
       threadLock.lock();
-      slot->busy_ = false;
+      for (Job& job : batch) job.slot->busy_ = false;
       writer.busy = false;
       writer.changed.notify_all();
     }

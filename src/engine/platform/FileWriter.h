@@ -7,7 +7,8 @@
 // of an earlier write to fill next time, so that saving allocates nothing once the buffers have grown.
 //
 // Order and atomicity: the writer writes the texts in the order they were handed over, across all files,
-// each to its temporary file, flushed to disk and renamed over the file. A file handed over again while
+// each to its temporary file, flushed to disk and renamed over the file (the texts waiting together are
+// written to their temporary files and flushed together, then renamed one by one in that order). A file handed over again while
 // its previous text is still waiting makes the caller wait until the writer has taken that text (the
 // writer never drops or reorders a save). A process killed at any moment leaves each file whole: its
 // previous text, or the new one, and the files written so far are a prefix of what was handed over.

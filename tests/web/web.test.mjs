@@ -462,6 +462,30 @@ describe('the web build when the browser lets it down', () => {
     }
   });
 
+  test('without Web Audio the game plays silently', async () => {
+    const { base } = await startCollector('no-audio');
+    const { context, page, errors } = await openPhone();
+    try {
+      await page.addInitScript(() => {
+        for (const name of ['AudioContext', 'webkitAudioContext']) {
+          Object.defineProperty(window, name, { value: undefined, configurable: true });
+        }
+      });
+      const warnings = [];
+      page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
+      const { state } = await loadGame(page, `${base}/?autoplay`);
+      assert.ok(warnings.some((w) => /\[Audio\] No audio device could be opened; the game plays without sound/.test(w)),
+                `one line says so: ${warnings}`);
+      assert.equal(state.audio.device, 'none');
+      assert.equal(state.audio.context, 'none');
+      await page.touchscreen.tap(195, 700);
+      await waitFor(page, (s) => s.simulatedSeconds > state.simulatedSeconds + 3 && s.hits > 0, 20000, 'play going on');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a full storage is reported and the saves are retried until they are kept', async () => {
     const { base } = await startCollector('full');
     const { context, page, errors } = await openPhone();

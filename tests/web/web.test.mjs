@@ -298,7 +298,7 @@ describe('the web build in a phone-sized Chromium', () => {
     }
   });
 
-  test('sound is on by default: silent and playing until the first tap, heard after it, muted and kept by the Sound switch', async () => {
+  test('sound is on by default: silent and playing until the first tap, heard after it, muted, kept and brought back by the Sound switch', async () => {
     const { context, page, errors } = await openPhone();
     try {
       await page.goto(`${collector.base}/`);
@@ -338,12 +338,12 @@ describe('the web build in a phone-sized Chromium', () => {
       const sound = open.toggles.find((t) => t.name === 'Sound');
       assert.equal(sound.on, true);
       await page.touchscreen.tap(sound.x, sound.y);
-      const muted = await waitFor(page, (s) => s.audio.soundOn === false && s.audio.outputGain === 0, 10000,
-                                  'the output gain at zero');
+      // Faded out, then the page's audio rests: a silent page mixes nothing.
+      const muted = await waitFor(page, (s) => s.audio.soundOn === false && s.audio.outputGain === 0 &&
+                                               s.audio.context === 'suspended', 10000, 'the audio muted and resting');
       assert.equal(muted.toggles.find((t) => t.name === 'Sound').on, false);
-      await waitFor(page, async () => (await level()) === 0, 5000, 'silence');
 
-      // Kept: the next visit starts muted, whatever the finger does.
+      // Kept: the next visit starts muted, and the finger steering it does not wake the audio.
       const close = muted.buttons.find((b) => b.label === 'x');
       if (close) await page.touchscreen.tap(close.x, close.y);
       await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
@@ -351,9 +351,22 @@ describe('the web build in a phone-sized Chromium', () => {
       const { state: back } = await loadGame(page, `${collector.base}/`);
       assert.equal(back.audio.soundOn, false);
       await drag(page, [{ from: [195, 600], to: [255, 600] }], { holdMs: 300 });
-      const later = await waitFor(page, (s) => s.audio.context === 'running', 10000, 'the audio running again');
-      assert.equal(later.audio.outputGain, 0);
-      assert.equal(await level(), 0);
+      const steered = await waitFor(page, (s) => s.frames > back.frames + 20, 10000, 'frames after the drag');
+      assert.equal(steered.audio.context, 'suspended');
+      assert.equal(steered.audio.outputGain, 0);
+
+      // Switched on again: heard again.
+      const hudAgain = await waitFor(page, (s) => s.buttons.some((b) => /Settings/.test(b.name)), 15000,
+                                     'the settings button');
+      const settingsAgain = hudAgain.buttons.find((b) => /Settings/.test(b.name));
+      await page.touchscreen.tap(settingsAgain.x, settingsAgain.y);
+      const openAgain = await waitFor(page, (s) => s.toggles.some((t) => t.name === 'Sound'), 10000, 'the settings popup');
+      const soundAgain = openAgain.toggles.find((t) => t.name === 'Sound');
+      assert.equal(soundAgain.on, false);
+      await page.touchscreen.tap(soundAgain.x, soundAgain.y);
+      await waitFor(page, (s) => s.audio.soundOn === true && s.audio.context === 'running' && s.audio.outputGain === 1,
+                    10000, 'the audio running again');
+      await waitFor(page, async () => (await level()) > 0.005, 15000, 'the ambience heard again');
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

@@ -209,6 +209,12 @@ bool OpenAlAudioDevice::IsPlaying(VoiceId voice) const {
   return state == AL_PLAYING || state == AL_PAUSED;
 }
 
-void OpenAlAudioDevice::SetListenerGain(float gain) { alListenerf(AL_GAIN, std::max(0.0f, gain)); }
+void OpenAlAudioDevice::SetListenerGain(float gain) {
+  alListenerf(AL_GAIN, std::max(0.0f, gain));
+#ifdef __EMSCRIPTEN__
+  // Muted to the end of its fade: the page's audio rests until the gain rises again.
+  web::HoldSuspended(gain <= 0);
+#endif
+}
 
 }  // namespace engine::audio

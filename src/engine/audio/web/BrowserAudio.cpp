@@ -9,22 +9,22 @@ namespace {
 // AL.currentCtx.gain the master gain node that every source's gain node feeds.
 //
 // A browser grants its "user activation" on the release of a finger (touchend, pointerup), a click, a
-// mouse button or a key going down; resume() before that is refused. So every gesture of that kind tries
-// until the context runs, and the listeners stay off while it does. A touchstart alone (emscripten's own
-// resume, which gives up after the first one) does not count.
+// mouse button or a key going down; resume() before the first one is refused. So every gesture of that
+// kind tries until the context runs, and the listeners stay off while it does. A touchstart alone
+// (emscripten's own resume, which gives up after the first one) does not count. Once the page has been
+// played, it may start again without a new gesture (shown again, sound switched back on).
 EM_JS(void, pellora_audio_watch, (), {
   var ctx = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx : null;
-  if (!ctx || ctx.pelloraWatched) return;
-  ctx.pelloraWatched = true;
+  if (!ctx || ctx.pelloraWatch) return;
   var audio = ctx.audioCtx;
   var gestures = ['touchend', 'pointerup', 'pointerdown', 'mousedown', 'keydown', 'click'];
   var hidden = false;
-  var runningWhenHidden = false;
+  var held = false;
   var listening = false;
   function start() {
-    if (hidden || audio.state === 'running' || audio.state === 'closed') return;
+    if (hidden || held || audio.state === 'running' || audio.state === 'closed') return;
     var activation = navigator.userActivation;
-    if (activation && !activation.isActive) return;
+    if (activation && !activation.hasBeenActive) return;
     audio.resume().catch(function() {});
   }
   function listen(on) {
@@ -36,22 +36,38 @@ EM_JS(void, pellora_audio_watch, (), {
     });
   }
   audio.addEventListener('statechange', function() {
-    listen(audio.state !== 'running' && audio.state !== 'closed');
+    listen(!held && audio.state !== 'running' && audio.state !== 'closed');
   });
   listen(audio.state !== 'running');
   // A hidden page draws no frames, so the game stops; its loops would play on without this.
   document.addEventListener('visibilitychange', function() {
     if (audio.state === 'closed') return;
-    if (document.visibilityState === 'hidden') {
-      hidden = true;
-      runningWhenHidden = audio.state === 'running';
-      if (runningWhenHidden) audio.suspend().catch(function() {});
+    hidden = document.visibilityState === 'hidden';
+    if (hidden) {
+      if (audio.state === 'running') audio.suspend().catch(function() {});
     } else {
-      hidden = false;
-      // The page was played before: the browser lets it start again without a new gesture.
-      if (runningWhenHidden) audio.resume().catch(function() {});
+      start();
     }
   });
+  ctx.pelloraWatch = {
+    // Held: the game's sound is off; the context rests (no mixing at all) until it is let go.
+    hold: function(on) {
+      if (on === held) return;
+      held = on;
+      if (held) {
+        listen(false);
+        if (audio.state === 'running') audio.suspend().catch(function() {});
+      } else {
+        listen(audio.state !== 'running' && audio.state !== 'closed');
+        start();
+      }
+    }
+  };
+});
+
+EM_JS(void, pellora_audio_hold, (int held), {
+  if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.pelloraWatch) return;
+  AL.currentCtx.pelloraWatch.hold(held !== 0);
 });
 
 // For the time it is held, window.AudioContext makes contexts with the "playback" latency hint unless
@@ -123,6 +139,8 @@ PlaybackLatency::PlaybackLatency() { pellora_audio_latency_begin(); }
 PlaybackLatency::~PlaybackLatency() { pellora_audio_latency_end(); }
 
 void WatchContext() { pellora_audio_watch(); }
+
+void HoldSuspended(bool held) { pellora_audio_hold(held ? 1 : 0); }
 
 ContextState State() {
   switch (pellora_audio_state()) {

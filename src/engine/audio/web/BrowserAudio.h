@@ -2,7 +2,7 @@
 // lets make sound only after the player's first gesture (a tap, a click, a key). OpenAlAudioDevice hands
 // its context here when it opens: the page then starts it on the first gesture (and again after the
 // browser interrupts it), and suspends it while the page is hidden, since the game's frames stop there
-// but Web Audio's loops would play on. Until the context runs, the device starts no sound, so that
+// but Web Audio's loops would play on, and while the game's sound is switched off. Until the context runs, the device starts no sound, so that
 // nothing piles up on a stopped clock to burst out at the first tap. The read-outs are for the page's
 // test hook: what the browser itself says, not what the game asked for.
 #pragma once
@@ -25,6 +25,9 @@ class PlaybackLatency {
 
 // Watches the current OpenAL context as described above; again for a new context, never twice for one.
 void WatchContext();
+// While held (the game's sound is switched off) the context is suspended, gestures or not, so that a
+// silent page mixes nothing; let go, it runs again if the page has been played.
+void HoldSuspended(bool held);
 ContextState State();
 inline bool IsRunning() { return State() == ContextState::Running; }
 const char* StateName(ContextState state);

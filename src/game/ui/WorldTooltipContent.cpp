@@ -5,6 +5,7 @@
 #include "game/fx/FXAnim.h"
 #include "game/ui/WorldTooltip.h"
 #include "game/ui/WorldTooltipHint.h"
+#include "game/unlock/InteractableArea.h"
 
 namespace pellora {
 
@@ -19,7 +20,8 @@ void RegisterWorldTooltipContent(engine::content::TypeRegistry& registry) {
         .Field("m_Text", &WorldTooltipHint::m_Text)
         .Optional("m_Range", &WorldTooltipHint::m_Range)
         .Optional("m_Interval", &WorldTooltipHint::m_Interval)
-        .Optional("m_WhileInactive", &WorldTooltipHint::m_WhileInactive);
+        .Optional("m_WhileInactive", &WorldTooltipHint::m_WhileInactive)
+        .Optional("m_WhileAreaActive", &WorldTooltipHint::m_WhileAreaActive);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/player/Player.h"
 #include "game/ui/WorldTooltip.h"
+#include "game/unlock/InteractableArea.h"
 #include "game/world/Tile.h"
 
 namespace pellora {
@@ -27,6 +28,7 @@ void WorldTooltipHint::Awake() {
 bool WorldTooltipHint::Applies() const {
   if (Tile* t = tile.Get(); t != nullptr && !t->IsUnlocked()) return false;
   if (m_WhileInactive != nullptr && m_WhileInactive->activeSelf()) return false;
+  if (m_WhileAreaActive != nullptr && !m_WhileAreaActive->IsActive()) return false;
   if (m_Range <= 0) return true;
   const Player* player = Player::Instance();
   const engine::Transform* pivot = player != nullptr ? player->Pivot() : nullptr;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/fx/FXAnimVariants.h"
 #include "game/ui/WorldTooltipHint.h"
+#include "game/unlock/InteractableArea.h"
 
 using pellora::WorldTooltip;
 
@@ -128,6 +129,25 @@ TEST(WorldTooltipHint, PlaysAgainAfterItsPauseUntilTheFacilityItWaitsForOpens) {
   zone->SetActive(true);
   runtime.Advance(6);
   EXPECT_EQ(t.tooltip->PlayCount(), 2) << "once the zone is open the hint stops";
+}
+
+TEST(WorldTooltipHint, AFarGatesHintWaitsUntilItsCircleIsActivated) {
+  engine::Runtime runtime;
+  engine::Scene& scene = runtime.CreateScene("Game", 1);
+  Tooltip t(scene);
+  auto* area = scene.CreateGameObject("Gate")->AddComponent<pellora::InteractableArea>();
+  auto* hint = t.object->AddComponent<pellora::WorldTooltipHint>();
+  hint->tooltip = t.tooltip;
+  hint->m_Text = "Next world: step in!";
+  hint->m_Range = 0;
+  hint->m_WhileAreaActive = area;
+  runtime.Advance(3);
+  EXPECT_EQ(t.tooltip->PlayCount(), 0) << "the world is not finished: no way on to hint at";
+
+  area->Activate(false);
+  runtime.Advance(0.1);
+  EXPECT_EQ(t.tooltip->PlayCount(), 1);
+  EXPECT_EQ(t.tooltip->label->text(), "Next world: step in!");
 }
 
 TEST(WorldTooltip, AnAnimationListedTwicePlaysOnceAndStillCallsBack) {

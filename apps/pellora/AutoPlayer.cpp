@@ -393,6 +393,10 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
     const Goal previousGoal = goal;
     const Resource* previousResource = targetResource.Get();
     const UnlockZone* previousZone = targetZone.Get();
+    // The way to a station being walked: the choices below may lay another route before the station
+    // comes first again, and a new one would start over from the tile's centre.
+    const std::vector<glm::vec3> previousRoute = previousGoal == Goal::Station ? route : std::vector<glm::vec3>{};
+    const std::size_t previousRouteIndex = routeIndex;
     goal = Goal::None;
     // The facilities' own errands come first (a crate, a bag, the workshop); the workshop may also ask
     // for its price to be gathered.
@@ -447,8 +451,14 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
       if (UpgradeStationZone* station = trains.ChooseStation(position)) {
         Tile* tile = station->gameObject().GetComponentInParent<Tile>();
         if (tile != nullptr && IsReachable(tile)) {
-          // Planned again at each choice: the choices above may have laid a route elsewhere.
-          PlanRoute(position, *tile, station->transform().position());
+          // On the way to this station already: that way is walked on; else it is planned (the choices
+          // above may have laid a route elsewhere).
+          if (!previousRoute.empty() && FlatDistance(previousRoute.back(), station->transform().position()) < 0.1f) {
+            route = previousRoute;
+            routeIndex = previousRouteIndex;
+          } else {
+            PlanRoute(position, *tile, station->transform().position());
+          }
           goal = Goal::Station;
         }
       }

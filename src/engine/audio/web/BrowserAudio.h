@@ -1,10 +1,10 @@
 // The page's side of the sound: emscripten's OpenAL plays through one Web Audio context, which a browser
 // lets make sound only after the player's first gesture (a tap, a click, a key). OpenAlAudioDevice hands
 // its context here when it opens: the page then starts it on the first gesture (and again after the
-// browser interrupts it), and suspends it while the page is hidden, since the game's frames stop there
-// but Web Audio's loops would play on, and while the game's sound is switched off. Until the context runs, the device starts no sound, so that
-// nothing piles up on a stopped clock to burst out at the first tap. The read-outs are for the page's
-// test hook: what the browser itself says, not what the game asked for.
+// browser interrupts it), and suspends it while the page is hidden (the game's frames stop there, but
+// Web Audio's loops would play on) and while the game's sound is switched off. Until the context runs,
+// the device starts no sound, so that nothing piles up on a stopped clock to burst out at the first tap.
+// The read-outs are for the page's test hook: what the browser itself says, not what the game asked for.
 #pragma once
 
 namespace engine::audio::web {

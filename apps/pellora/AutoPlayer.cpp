@@ -37,6 +37,8 @@ constexpr double kSidestepAfter = 1.2;
 constexpr double kSidestepFor = 0.5;
 constexpr double kStuckGrace = 3.0;
 constexpr double kReplanEvery = 2.0;
+// How long a world selector the bot walked into stays open before it closes it.
+constexpr double kSelectorLookSeconds = 1.0;
 // A powerup waiting this near (flat distance) is worth the detour.
 constexpr float kPowerupDetour = 25.0f;
 constexpr float kPowerupReach = 0.8f;
@@ -315,6 +317,14 @@ void AutoPlayer::Release(IJoystickController& joystick) {
   touching = false;
 }
 
+bool AutoPlayer::ZonesLeft() const {
+  for (const engine::Ref<UnlockZone>& ref : zones) {
+    const UnlockZone* zone = ref.Get();
+    if (zone != nullptr && !zone->IsUnlocked() && zone->IsActive()) return true;
+  }
+  return false;
+}
+
 void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   Map* map = mapManager.CurrentMap();
   Player* player = Player::Instance();
@@ -354,6 +364,16 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   const glm::vec3 position = player->Pivot()->position();
   lastPosition = position;
   skins.Tick(player->runtime().System<engine::UiInput>());
+  // A world selector walked into on the way elsewhere covers the game and takes the presses: closed with
+  // its X once seen, as a player would. A finished world's selector is used instead (below).
+  if (WorldTravel::SelectorOpen() && (ZonesLeft() || !WorldTravel::OffersNextWorld(mapManager))) {
+    if (selectorSeenAt < 0) selectorSeenAt = now;
+    if (now - selectorSeenAt >= kSelectorLookSeconds) WorldTravel::CloseSelector(player->runtime().System<engine::UiInput>());
+    Release(joystick);
+    lastProgressTime = now;
+    return;
+  }
+  selectorSeenAt = -1;
   if (pace.Pausing(now, random)) {
     // A person stopping to look around.
     Release(joystick);
@@ -477,11 +497,7 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   if (goal == Goal::None || route.empty()) {
     // Nothing to do: stuck, unless every zone in reach is open.
     Release(joystick);
-    bool zonesLeft = false;
-    for (const engine::Ref<UnlockZone>& ref : zones) {
-      const UnlockZone* zone = ref.Get();
-      zonesLeft = zonesLeft || (zone != nullptr && !zone->IsUnlocked() && zone->IsActive());
-    }
+    const bool zonesLeft = ZonesLeft();
     if (!zonesLeft) lastProgressTime = now;
     // The world is done: on to the next one through the world selector (WorldTravel.cpp).
     if (!zonesLeft && !WorldTravel::PressNextWorld(mapManager, player->runtime().System<engine::UiInput>())) {

@@ -92,6 +92,8 @@ class AutoPlayer {
   void BeginErrand(const FacilityBot::Errand& next, bool sameAsBefore, const glm::vec3& position);
   glm::vec3 Pivot() const { return lastPosition; }
   void Release(IJoystickController& joystick);
+  // Whether an unlock zone in reach is still to be paid.
+  bool ZonesLeft() const;
 
   AutoSkins skins;
   std::mt19937 random;
@@ -126,6 +128,7 @@ class AutoPlayer {
   engine::Ref<PowerupObject> targetPowerup;
 
   bool touching = false;
+  double selectorSeenAt = -1;  // when a world selector the bot did not ask for was first seen open
   double lastProgressTime = 0;
   double lastMoveTime = 0;
   bool reentering = false;  // stepping out of a zone that does not take, and back in

@@ -42,20 +42,48 @@ std::optional<WorldTravel::Spot> WorldTravel::Destination(Map& map, MapManager& 
   return std::nullopt;
 }
 
-bool WorldTravel::PressNextWorld(MapManager& mapManager, engine::UiInput& ui) {
+bool WorldTravel::SelectorOpen() {
+  const PopupChangeWorld* popup = PopupChangeWorld::Instance();
+  return popup != nullptr && popup->IsVisible() && !popup->InTransition();
+}
+
+namespace {
+
+PopupChangeWorldItem* NextWorldItem(MapManager& mapManager) {
   PopupChangeWorld* popup = PopupChangeWorld::Instance();
-  if (popup == nullptr || !popup->IsVisible() || popup->InTransition()) return false;
+  if (popup == nullptr) return nullptr;
   const std::int32_t next = mapManager.GetCurrentWorldID() + 1;
   for (PopupChangeWorldItem* item : popup->items) {
-    if (item == nullptr || item->worldData == nullptr || item->worldData->ID() != next || !item->IsEnabled()) continue;
-    const auto* rect = item->button != nullptr ? item->button->GetComponent<engine::RectTransform>() : nullptr;
-    if (rect == nullptr) return false;
-    const glm::vec2 at = rect->screenRect().center();
-    ui.PointerDown(at);
-    ui.PointerUp(at);
-    return true;
+    if (item != nullptr && item->worldData != nullptr && item->worldData->ID() == next && item->IsEnabled()) return item;
   }
-  return false;
+  return nullptr;
+}
+
+// A press and release at the middle of `button`, as a finger makes it.
+bool Press(const engine::Button* button, engine::UiInput& ui) {
+  const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr) return false;
+  const glm::vec2 at = rect->screenRect().center();
+  ui.PointerDown(at);
+  ui.PointerUp(at);
+  return true;
+}
+
+}  // namespace
+
+bool WorldTravel::OffersNextWorld(MapManager& mapManager) {
+  return SelectorOpen() && NextWorldItem(mapManager) != nullptr;
+}
+
+bool WorldTravel::PressNextWorld(MapManager& mapManager, engine::UiInput& ui) {
+  if (!SelectorOpen()) return false;
+  const PopupChangeWorldItem* item = NextWorldItem(mapManager);
+  return item != nullptr && Press(item->button, ui);
+}
+
+bool WorldTravel::CloseSelector(engine::UiInput& ui) {
+  const PopupChangeWorld* popup = PopupChangeWorld::Instance();
+  return SelectorOpen() && Press(popup->closeButton, ui);
 }
 
 }  // namespace pellora::app

@@ -1,6 +1,7 @@
 // The bot's way from a finished world to the next: the world selector's spot that lets the player on (the
 // spot with the next world enabled, on an open tile), and, once the selector is open and takes presses, a
-// press on the next world's item, made on the screen as a finger would, through the interface's input.
+// press on the next world's item, made on the screen as a finger would, through the interface's input; a
+// selector opened on the way elsewhere is closed with its X the same way.
 #pragma once
 
 #include <optional>
@@ -30,6 +31,12 @@ class WorldTravel {
   static std::optional<Spot> Destination(Map& map, MapManager& mapManager);
   // Presses the next world's item when the selector is shown and interactive; true once pressed.
   static bool PressNextWorld(MapManager& mapManager, engine::UiInput& ui);
+  // Whether the selector is shown and takes presses.
+  static bool SelectorOpen();
+  // Whether the shown selector's item of the next world is enabled.
+  static bool OffersNextWorld(MapManager& mapManager);
+  // Presses the shown selector's close button; true once pressed.
+  static bool CloseSelector(engine::UiInput& ui);
 };
 
 }  // namespace pellora::app

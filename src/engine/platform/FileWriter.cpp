@@ -133,8 +133,9 @@ bool FileSlot::Write(std::string& text, std::string* error) {
     if (error != nullptr) *error = why;
     return false;
   }
-  if (queued_ && operation_ != Operation::Replace) {
-    // Appends and a removal still waiting: the whole text takes their place.
+  if (queued_ && (operation_ != Operation::Replace || replaceable_)) {
+    // Appends and a removal still waiting (or the previous text of a file whose order does not matter):
+    // the whole text takes their place.
     std::swap(text_, text);
     operation_ = Operation::Replace;
     return true;
@@ -190,6 +191,10 @@ bool FileSlot::Remove(std::string* error) {
     lock.unlock();
     return RemoveFile(path_, error);
   }
+  if (queued_ && operation_ == Operation::Replace && !replaceable_) {
+    // A whole text of a file whose order matters is never dropped: the removal waits behind it.
+    writer.changed.wait(lock, [this] { return !queued_; });
+  }
   operation_ = Operation::Remove;
   text_.clear();
   if (queued_) return true;  // what waited for this file is replaced by its removal
@@ -226,6 +231,12 @@ bool FileWriter::Background() {
   Writer& writer = TheWriter();
   std::lock_guard lock(writer.mutex);
   return writer.background;
+}
+
+bool FileWriter::Waiting() {
+  Writer& writer = TheWriter();
+  std::lock_guard lock(writer.mutex);
+  return writer.count > 0;
 }
 
 void FileWriter::Drain() {

@@ -15,8 +15,9 @@
 //
 // A file kept as a log of records (the offline analytics events) is extended with Append and replaced
 // whole with Write when it is compacted, or removed with Remove. Appends to a file whose earlier append
-// still waits join it, and a Write or a Remove replaces what still waits of appends and removals to its
-// file (the new text holds the whole file): such a file never makes the caller wait for the disk.
+// still waits join it, and a Write or a Remove takes the place of the appends and removals still waiting
+// for its file (the new text holds the whole file). A slot made replaceable (SetReplaceable) lets a new
+// whole text take the place of a waiting one as well: such a file never makes the caller wait.
 //
 // The web build writes at once (src/engine/platform/web/FileWriter.cpp).
 #pragma once
@@ -31,6 +32,10 @@ class FileSlot {
  public:
   // `onFailure` receives why a write failed (on the writer's thread when it writes in the background).
   explicit FileSlot(std::string path, std::function<void(const std::string& why)> onFailure = {});
+  // A file whose order against the other files does not matter (the offline analytics log): a whole
+  // text handed over while its previous one still waits takes that one's place instead of waiting for
+  // the writer, so that writing it never holds up the caller. Each text is still written whole.
+  void SetReplaceable(bool replaceable) { replaceable_ = replaceable; }
   // Waits for this file's write in progress, if any.
   ~FileSlot();
   FileSlot(const FileSlot&) = delete;
@@ -65,6 +70,7 @@ class FileSlot {
   Operation operation_ = Operation::Replace;  // of the text waiting
   bool queued_ = false;  // a text waits for the writer; guarded by the writer's lock
   bool busy_ = false;    // the writer is writing this file; guarded by the writer's lock
+  bool replaceable_ = false;
 };
 
 class FileWriter {
@@ -76,6 +82,9 @@ class FileWriter {
   // Waits until everything handed over is on disk (call before reading a file of the data folder that
   // may have been handed over, and before the program ends).
   static void Drain();
+  // Whether texts handed over wait for the writer to take them: a file handed over again now would make
+  // its caller wait. Work that can come a little later (a periodic save) looks first.
+  static bool Waiting();
 };
 
 // Background writing while it lives (the game's session holds one); holders may nest.

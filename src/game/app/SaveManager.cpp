@@ -21,6 +21,10 @@ void SaveManager::Start() {
 engine::Sequence SaveManager::SaveEvery(SaveManager* self, double delaySeconds) {
   for (;;) {
     co_await engine::Wait(delaySeconds);
+    // Saves still waiting for the disk (a game run far faster than real time, a slow disk): the periodic
+    // save comes a frame later each time rather than holding the frame until the writer takes them. The
+    // stores keep their changes meanwhile, and the files keep the order they are handed over in.
+    while (engine::platform::FileWriter::Waiting()) co_await engine::NextFrame();
     self->ForceSave();
   }
 }

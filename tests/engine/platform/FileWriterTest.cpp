@@ -67,6 +67,44 @@ TEST(FileWriter, InTheBackgroundWritesEveryTextInTheOrderHandedOver) {
   for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], i % 2 == 0 ? "a" : "b") << i;
 }
 
+// A replaceable file (the analytics log) may skip texts that a newer one replaced while they waited, and
+// its appends join the text waiting; it ends as the last text with what was appended after it. The other
+// files still get every text, in order, and once the writer has taken everything nothing waits.
+TEST(FileWriter, AReplaceableFileEndsWithItsLastTextAndOthersKeepEveryText) {
+  TempDir dir;
+  std::mutex mutex;
+  std::vector<std::string> written;
+  SetFileWrittenHook([&](const std::string& path) {
+    std::lock_guard lock(mutex);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name == "save") written.push_back(name);
+  });
+  {
+    BackgroundWriting background;
+    FileSlot log(dir.File("log")), save(dir.File("save"));
+    log.SetReplaceable(true);
+    std::string text;
+    for (int i = 0; i < 30; ++i) {
+      text = "whole " + std::to_string(i) + "\n";
+      ASSERT_TRUE(log.Write(text));
+      text = "line " + std::to_string(i) + "\n";
+      ASSERT_TRUE(log.Append(text));
+      EXPECT_TRUE(text.empty());
+      text = "save " + std::to_string(i);
+      ASSERT_TRUE(save.Write(text));
+    }
+    FileWriter::Drain();
+    EXPECT_FALSE(FileWriter::Waiting());
+    EXPECT_EQ(dir.Read("log"), "whole 29\nline 29\n");
+    EXPECT_EQ(dir.Read("save"), "save 29");
+    ASSERT_TRUE(log.Remove());
+    FileWriter::Drain();
+    EXPECT_FALSE(dir.Exists("log"));
+  }
+  SetFileWrittenHook({});
+  EXPECT_EQ(written.size(), 30u);
+}
+
 TEST(FileWriter, AFailureInTheBackgroundIsToldToTheSlot) {
   TempDir dir;
   std::mutex mutex;

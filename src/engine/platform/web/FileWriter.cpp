@@ -38,5 +38,6 @@ void FileSlot::StartWriterThread() {}
 void FileWriter::SetBackground(bool) {}
 bool FileWriter::Background() { return false; }
 void FileWriter::Drain() {}
+bool FileWriter::Waiting() { return false; }
 
 }  // namespace engine::platform

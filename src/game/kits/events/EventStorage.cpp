@@ -74,7 +74,10 @@ EventStorage::EventStorage()
     : path_(engine::platform::DataFolder::PersistentDataPath() + FileName),
       slot_(path_, [path = path_](const std::string& why) {
         engine::Log::Error("[EventStorage] Cannot save the events to " + path + ": " + why);
-      }) {}
+      }) {
+  // Only the newest state of the log matters, and its order against the save files does not.
+  slot_.SetReplaceable(true);
+}
 
 EventStorage::~EventStorage() = default;
 

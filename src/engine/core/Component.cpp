@@ -7,6 +7,7 @@ namespace engine {
 
 Component::~Component() {
   if (owner_ != nullptr && firstSequence_ != nullptr) runtime().scheduler().StopAll(*this);
+  if (owner_ != nullptr && startSlot_ >= 0) runtime().ForgetStart(*this);
 }
 
 Transform& Component::transform() const { return owner_->transform(); }
@@ -38,16 +39,19 @@ void Component::StopAllSequences() { runtime().scheduler().StopAll(*this); }
 void Component::Update() {
   wantsUpdate_ = false;
   runtime().RemoveFromList(*this, Runtime::kUpdate);
+  runtime().NoteBaseCall(*this, Runtime::kUpdate);
 }
 
 void Component::FixedUpdate() {
   wantsFixedUpdate_ = false;
   runtime().RemoveFromList(*this, Runtime::kFixedUpdate);
+  runtime().NoteBaseCall(*this, Runtime::kFixedUpdate);
 }
 
 void Component::LateUpdate() {
   wantsLateUpdate_ = false;
   runtime().RemoveFromList(*this, Runtime::kLateUpdate);
+  runtime().NoteBaseCall(*this, Runtime::kLateUpdate);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // the base versions take the component off the runtime's lists (never call them from an override).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -85,6 +86,7 @@ class Component : public Object {
   bool wantsFixedUpdate_ = true;
   bool wantsLateUpdate_ = true;
   int listIndex_[3] = {-1, -1, -1};
+  std::ptrdiff_t startSlot_ = -1;  // in the runtime's list of components waiting for Start
   detail::SequenceTask* firstSequence_ = nullptr;
 };
 

@@ -2,16 +2,43 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+// Activation collects the changed subtree as plain pointers (a world's activation covers hundreds of
+// thousands of objects; a weak handle each would cost an allocation each). An Awake or OnEnable may
+// destroy objects of that list at once: while any activation runs (to the depth below), destroyed
+// objects are noted here and skipped.
+thread_local std::size_t g_activationDepth = 0;
+thread_local std::unordered_set<const GameObject*> g_destroyedDuringActivation;
+
+bool DestroyedDuringActivation(const GameObject* object) {
+  return !g_destroyedDuringActivation.empty() && g_destroyedDuringActivation.count(object) != 0;
+}
+}  // namespace
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), name_(std::move(name)), tag_(InternTag("Untagged")), transform_(*this) {}
+
+const std::string* GameObject::InternTag(const std::string& tag) {
+  static std::mutex mutex;
+  static std::unordered_set<std::string> tags;  // never shrinks: an object may point at any of them
+  static const std::string* const untagged = [] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return &*tags.insert("Untagged").first;
+  }();
+  if (tag == *untagged) return untagged;
+  std::lock_guard<std::mutex> lock(mutex);
+  return &*tags.insert(tag).first;
+}
 
 GameObject::~GameObject() {
+  if (g_activationDepth > 0) g_destroyedDuringActivation.insert(this);
   // Children and components go with their owner; callbacks ran before (RunDestroyCallbacks).
   children_.clear();
   for (auto& c : components_) {
@@ -61,23 +88,21 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   }
   // The lists are kept from one change to the next, one per depth (an Awake may activate other objects
   // while the outer list is walked); a deque keeps the outer lists in place when a deeper one is added.
-  static thread_local std::deque<std::vector<Ref<GameObject>>> lists;
-  static thread_local std::size_t depth = 0;
-  if (lists.size() <= depth) lists.emplace_back();
-  std::vector<Ref<GameObject>>& changed = lists[depth];
+  static thread_local std::deque<std::vector<GameObject*>> lists;
+  if (lists.size() <= g_activationDepth) lists.emplace_back();
+  std::vector<GameObject*>& changed = lists[g_activationDepth];
   struct Level {
-    std::vector<Ref<GameObject>>& list;
+    std::vector<GameObject*>& list;
     ~Level() {
       list.clear();
-      --depth;
+      if (--g_activationDepth == 0) g_destroyedDuringActivation.clear();
     }
   } level{changed};
-  ++depth;
+  ++g_activationDepth;
   changed.clear();
   CollectActivityChanges(parentActive, changed);
-  for (const Ref<GameObject>& ref : changed) {
-    GameObject* object = ref.Get();
-    if (object == nullptr) continue;
+  for (GameObject* object : changed) {
+    if (DestroyedDuringActivation(object) || object->destroyed_) continue;
     if (object->activeInHierarchy_) {
       object->BecameActive();
     } else {
@@ -86,11 +111,11 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   }
 }
 
-void GameObject::CollectActivityChanges(bool parentActive, std::vector<Ref<GameObject>>& changed) {
+void GameObject::CollectActivityChanges(bool parentActive, std::vector<GameObject*>& changed) {
   bool now = parentActive && activeSelf_ && !destroyed_;
   if (now == activeInHierarchy_) return;  // nothing below changes either
   activeInHierarchy_ = now;
-  changed.emplace_back(this);
+  changed.push_back(this);
   for (const auto& child : children_) child->CollectActivityChanges(now, changed);
 }
 

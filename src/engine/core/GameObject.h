@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -34,9 +35,9 @@ class GameObject : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  const std::string& tag() const { return *tag_; }
+  void SetTag(const std::string& tag) { tag_ = InternTag(tag); }
+  bool CompareTag(const std::string& tag) const { return *tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) {
     if (layer_ == layer) return;
@@ -70,14 +71,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t != nullptr && !c->destroyed_) return t;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
     }
   }
   // This object first, then its descendants depth-first; inactive objects only on request.
@@ -111,6 +112,10 @@ class GameObject : public Object {
     return nullptr;
   }
 
+  // Room for what a builder knows is coming (a template's objects), so that the lists grow once.
+  void ReserveChildren(std::size_t count) { children_.reserve(children_.size() + count); }
+  void ReserveComponents(std::size_t count) { components_.reserve(components_.size() + count); }
+
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   GameObject* parentObject() const { return parent_; }
@@ -128,7 +133,7 @@ class GameObject : public Object {
     for (std::size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnObjectChanged(*this);
   }
   void UpdateActiveInHierarchy(bool parentActive);
-  void CollectActivityChanges(bool parentActive, std::vector<Ref<GameObject>>& changed);
+  void CollectActivityChanges(bool parentActive, std::vector<GameObject*>& changed);
   void BecameActive();
   void BecameInactive();
   void RunDestroyCallbacks();
@@ -137,7 +142,9 @@ class GameObject : public Object {
 
   Scene* scene_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  // Tags are few and shared by many objects: each object points at its tag's one copy.
+  static const std::string* InternTag(const std::string& tag);
+  const std::string* tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once placed in a scene under active ancestors

@@ -178,12 +178,23 @@ void Runtime::CallList(ListKind kind, Call call) {
 }
 
 void Runtime::Register(Component& component) {
+  if (!withoutOverride_.empty()) {
+    if (auto it = withoutOverride_.find(&typeid(component)); it != withoutOverride_.end()) {
+      if ((it->second & (1u << kUpdate)) != 0) component.wantsUpdate_ = false;
+      if ((it->second & (1u << kFixedUpdate)) != 0) component.wantsFixedUpdate_ = false;
+      if ((it->second & (1u << kLateUpdate)) != 0) component.wantsLateUpdate_ = false;
+    }
+  }
   const bool wants[3] = {component.wantsUpdate_, component.wantsFixedUpdate_, component.wantsLateUpdate_};
   for (int k = 0; k < 3; ++k) {
     if (!wants[k] || component.listIndex_[k] >= 0) continue;
     component.listIndex_[k] = static_cast<int>(lists_[k].size());
     lists_[k].push_back(&component);
   }
+}
+
+void Runtime::NoteBaseCall(Component& component, ListKind kind) {
+  withoutOverride_[&typeid(component)] |= static_cast<unsigned char>(1u << kind);
 }
 
 void Runtime::Unregister(Component& component) {
@@ -213,19 +224,33 @@ void Runtime::CompactLists() {
   }
 }
 
-void Runtime::QueueStart(Component& component) { pendingStart_.emplace_back(&component); }
+void Runtime::QueueStart(Component& component) {
+  if (component.startSlot_ >= 0) return;  // already waiting
+  component.startSlot_ = static_cast<std::ptrdiff_t>(pendingStart_.size());
+  pendingStart_.push_back(&component);
+}
+
+void Runtime::ForgetStart(Component& component) {
+  const std::ptrdiff_t slot = component.startSlot_;
+  component.startSlot_ = -1;
+  if (slot >= 0 && static_cast<std::size_t>(slot) < pendingStart_.size() &&
+      pendingStart_[static_cast<std::size_t>(slot)] == &component) {
+    pendingStart_[static_cast<std::size_t>(slot)] = nullptr;
+  }
+}
 
 void Runtime::RunPendingStarts() {
-  while (!pendingStart_.empty()) {
-    startBatch_.swap(pendingStart_);
-    for (auto& ref : startBatch_) {
-      Component* c = ref.Get();
-      if (c == nullptr || c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
-      c->started_ = true;
-      c->Start();
-    }
-    startBatch_.clear();
+  // Starts may queue more (objects activated in a Start): they run in the same pass, after the others.
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c == nullptr) continue;
+    pendingStart_[i] = nullptr;
+    c->startSlot_ = -1;
+    if (c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+    c->started_ = true;
+    c->Start();
   }
+  pendingStart_.clear();
 }
 
 void Runtime::Destroy(GameObject* object) {

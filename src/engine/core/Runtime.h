@@ -10,6 +10,7 @@
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -131,9 +132,12 @@ class Runtime {
   // the call): a component joins them when it is enabled and leaves when it is disabled, so that a world
   // of hidden objects costs nothing per frame.
   void Register(Component& component);
+  // The base version of a per-frame call ran: the component's type does not override it.
+  void NoteBaseCall(Component& component, ListKind kind);
   void Unregister(Component& component);
   void RemoveFromList(Component& component, ListKind kind);
   void QueueStart(Component& component);
+  void ForgetStart(Component& component);
   void RunPendingStarts();
   void CompactLists();
   void SweepDestroyed();
@@ -175,9 +179,13 @@ class Runtime {
   std::vector<SystemBase*> systemsById_;  // by SystemId; none where that system is not built
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::vector<Component*> lists_[3];
+  // Types seen not to override a per-frame call (a bit per list kind): their components join no list
+  // for it. A world's components mostly override none, and each would otherwise join three lists.
+  std::unordered_map<const std::type_info*, unsigned char> withoutOverride_;
   bool listsDirty_ = false;
-  std::vector<Ref<Component>> pendingStart_;
-  std::vector<Ref<Component>> startBatch_;
+  // Components waiting for their Start, each knowing its slot (a destroyed one empties its slot), so
+  // that the activation of a world's components takes no weak handle each.
+  std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroyObjects_;
   std::vector<Ref<Component>> pendingDestroyComponents_;
   SequenceScheduler scheduler_;

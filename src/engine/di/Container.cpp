@@ -1,5 +1,6 @@
 #include "engine/di/Container.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -26,7 +27,7 @@ void Container::InjectGameObject(GameObject& root) const {
   std::vector<Component*> components;
   root.GetComponentsInChildren(components, true);
   for (Component* component : components) {
-    if (auto* injectable = dynamic_cast<Injectable*>(component)) injectable->Inject(*this);
+    if (auto* injectable = ComponentCast<Injectable>(component)) injectable->Inject(*this);
   }
 }
 

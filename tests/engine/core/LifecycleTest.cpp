@@ -148,3 +148,95 @@ TEST_F(LifecycleTest, ComponentsWithoutUpdateCostNothingPerFrame) {
   runtime.DestroyImmediate(a);
   runtime.Advance(0.1);  // a dropped plain component left no stale list entry behind (ASan would tell)
 }
+
+TEST_F(LifecycleTest, AnAwakeThatDestroysAnObjectWakingWithItLeavesItOut) {
+  struct Destroyer : Component {
+    GameObject* victim = nullptr;
+    void Awake() override { gameObject().scene().runtime().DestroyImmediate(victim); }
+  };
+  GameObject* parent = scene.CreateGameObject("p", nullptr, false);
+  GameObject* first = scene.CreateGameObject("first", parent);
+  GameObject* second = scene.CreateGameObject("second", parent);
+  GameObject* grandchild = scene.CreateGameObject("grandchild", second);
+  first->AddComponent<Destroyer>()->victim = second;
+  second->AddComponent<Recorder>(&log);
+  grandchild->AddComponent<Recorder>(&log);
+  Ref<GameObject> secondRef(second);
+  parent->SetActive(true);  // wakes first, which destroys second and its child before they wake
+  EXPECT_FALSE(secondRef);
+  EXPECT_TRUE(log.empty()) << log.front();
+  runtime.Advance(0.1);
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsStartNeverStarts) {
+  struct Killer : Component {
+    GameObject* victim = nullptr;
+    void Start() override { runtime().DestroyImmediate(victim); }
+  };
+  GameObject* a = scene.CreateGameObject("a");
+  GameObject* b = scene.CreateGameObject("b");
+  a->AddComponent<Killer>()->victim = b;
+  b->AddComponent<Recorder>(&log);
+  log.clear();
+  runtime.Frame(0.02);  // a starts first and takes b, still waiting for its Start, away
+  EXPECT_EQ(log, (std::vector<std::string>{"b.OnDisable", "b.OnDestroy"}));
+  runtime.Advance(0.1);
+}
+
+TEST_F(LifecycleTest, AWeakHandleTakenWhileItsTargetIsDestroyedReadsAsNone) {
+  struct Watcher : Component {
+    Ref<GameObject>* taken = nullptr;
+    void OnDestroy() override { *taken = Ref<GameObject>(&gameObject()); }
+  };
+  Ref<GameObject> taken;
+  GameObject* a = scene.CreateGameObject("a");
+  a->AddComponent<Watcher>()->taken = &taken;
+  runtime.Destroy(a);
+  runtime.Frame(0.01);
+  EXPECT_FALSE(taken);
+  GameObject* b = scene.CreateGameObject("b");
+  Ref<GameObject> before(b);
+  runtime.DestroyImmediate(b);
+  EXPECT_FALSE(before);
+}
+
+TEST_F(LifecycleTest, FindsAComponentThroughAnyOfItsBasesEachTime) {
+  struct Face {
+    virtual ~Face() = default;
+    int id = 0;
+  };
+  struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+  };
+  struct Near : Component, Face {};
+  struct Far : Component, Padding, Face {};  // its Face part sits at another offset
+  GameObject* a = scene.CreateGameObject("a");
+  a->AddComponent<Marker>();
+  Near* n = a->AddComponent<Near>();
+  GameObject* b = scene.CreateGameObject("b");
+  Far* f = b->AddComponent<Far>();
+  n->id = 1;
+  f->id = 2;
+  for (int round = 0; round < 3; ++round) {  // the first asks the class tree, the others remember
+    ASSERT_EQ(a->GetComponent<Face>(), static_cast<Face*>(n));
+    ASSERT_EQ(b->GetComponent<Face>(), static_cast<Face*>(f));
+    EXPECT_EQ(b->GetComponent<Face>()->id, 2);
+    EXPECT_EQ(b->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Padding>(), static_cast<Padding*>(f));
+  }
+}
+
+TEST_F(LifecycleTest, ATypeThatUpdatesKeepsUpdatingAfterItsBaseWasSeenNotTo) {
+  struct Base : Component {};
+  struct Ticking : Base {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+  };
+  scene.CreateGameObject("a")->AddComponent<Base>();
+  runtime.Advance(0.1);  // the base version ran for Base: its later components join no update list
+  scene.CreateGameObject("b")->AddComponent<Base>();
+  Ticking* ticking = scene.CreateGameObject("c")->AddComponent<Ticking>();
+  runtime.Advance(0.1);
+  EXPECT_GT(ticking->ticks, 0);
+}

@@ -30,6 +30,12 @@ class TypeRegistry {
     std::function<bool(const Json&, Object&, ReadContext&)> read;
     // Whether a component is of this type (or derives from it); empty for data assets.
     std::function<bool(const Component&)> is;
+    // `read` in two steps, for a reader that reads the same JSON many times (a template's plan): `bind`
+    // finds the authored value of each of the `fieldCount` declared fields (values sized to it; false,
+    // with read's message, on an unknown field), `readBound` reads them into an object.
+    std::size_t fieldCount = 0;
+    std::function<bool(const Json&, std::vector<const Json*>&, ReadContext&)> bind;
+    std::function<bool(const Json* const*, Object&, ReadContext&)> readBound;
   };
 
   template <class T>
@@ -78,25 +84,19 @@ class TypeRegistry {
     if constexpr (std::is_base_of_v<Component, T>) {
       type.is = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
     }
-    type.read = [fields, byName, firstOfName, name](const Json& j, Object& object, ReadContext& ctx) {
-      T& target = static_cast<T&>(object);
-      const auto& entries = fields->entries();
-      // The authored value of each field, in the order the fields were declared. Small types (nearly all)
-      // keep them on the stack.
-      constexpr std::size_t kOnStack = 32;
-      const Json* onStack[kOnStack] = {};
-      std::vector<const Json*> onHeap;
-      const Json** values = onStack;
-      if (entries.size() > kOnStack) {
-        onHeap.assign(entries.size(), nullptr);
-        values = onHeap.data();
-      }
+    // The authored value of each field, in the order the fields were declared (none where absent).
+    auto bind = [fields, byName, name](const Json& j, const Json** values, ReadContext& ctx) {
       for (auto it = j.begin(); it != j.end(); ++it) {
         if (IsReservedKey(it.key())) continue;
         auto found = byName->find(it.key());
         if (found == byName->end()) return ctx.Fail(name + " has no field '" + it.key() + "'");
         values[found->second] = &*it;
       }
+      return true;
+    };
+    auto readBound = [fields, firstOfName, name](const Json* const* values, Object& object, ReadContext& ctx) {
+      T& target = static_cast<T&>(object);
+      const auto& entries = fields->entries();
       for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
         const Json* value = values[(*firstOfName)[i]];
@@ -110,6 +110,24 @@ class TypeRegistry {
         if (!ok) return false;
       }
       return true;
+    };
+    type.fieldCount = fields->entries().size();
+    type.bind = [bind](const Json& j, std::vector<const Json*>& values, ReadContext& ctx) {
+      values.assign(values.size(), nullptr);
+      return bind(j, values.data(), ctx);
+    };
+    type.readBound = readBound;
+    type.read = [bind, readBound, fields](const Json& j, Object& object, ReadContext& ctx) {
+      // Small types (nearly all) keep the values on the stack.
+      constexpr std::size_t kOnStack = 32;
+      const Json* onStack[kOnStack] = {};
+      std::vector<const Json*> onHeap;
+      const Json** values = onStack;
+      if (fields->entries().size() > kOnStack) {
+        onHeap.assign(fields->entries().size(), nullptr);
+        values = onHeap.data();
+      }
+      return bind(j, values, ctx) && readBound(values, object, ctx);
     };
     return type;
   }

@@ -221,6 +221,10 @@ TEST_F(ContentTest, MalformedContentGivesOneErrorNamingFileAndObject) {
       EXPECT_EQ(scene.Instantiate(*t), nullptr);
       ASSERT_EQ(capture.Count(LogType::Error), 1u);
       error = capture.Entries().front().message;
+      // The tree is read once; a second build meets the same fault.
+      EXPECT_EQ(scene.Instantiate(*t), nullptr);
+      ASSERT_EQ(capture.Count(LogType::Error), 2u);
+      EXPECT_EQ(capture.Entries().back().message, error);
     }
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     EXPECT_TRUE(scene.roots().empty()) << "a failed build leaves nothing behind";
@@ -282,4 +286,42 @@ TEST_F(ContentTest, AComponentLinkTypePicksAmongComponentsOfOneBase) {
   EXPECT_EQ(byBase->GetComponent<AnimUser>()->m_Show, byBase->GetComponent<Grow>());
   EXPECT_EQ(byBase->GetComponent<AnimUser>()->m_Hide, byBase->GetComponent<Fade>());
   EXPECT_EQ(scene.Instantiate(*database.FindTemplate("Missing")), nullptr) << "no component of the named type fails";
+}
+
+TEST_F(ContentTest, EveryBuildOfATemplateMakesItsOwnCompleteTree) {
+  ASSERT_TRUE(database.LoadText(kWorld, "world.json"));
+  const ContentTemplate* map = database.FindTemplate("Map");
+  GameObject* first = scene.Instantiate(*map);
+  GameObject* second = scene.Instantiate(*map);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  for (GameObject* root : {first, second}) {
+    auto* zone = root->transform().Find("Tile")->gameObject().GetComponent<Zone>();
+    ASSERT_NE(zone, nullptr);
+    // Links point into the tree they were built in.
+    EXPECT_EQ(zone->m_Target, &root->transform().Find("Tile/Props")->gameObject());
+    EXPECT_EQ(zone->m_Anchor, &root->transform());
+    EXPECT_EQ(zone->m_Next, root->transform().Find("Other")->gameObject().GetComponent<Zone>());
+    EXPECT_EQ(zone->m_Steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(root->transform().Find("Oak")->localPosition(), glm::vec3(4, 0, 0));
+    EXPECT_NEAR(root->transform().Find("Tile")->localEulerAngles().y, 90.0f, 1e-3f);
+  }
+  EXPECT_NE(first->transform().Find("Tile"), second->transform().Find("Tile"));
+}
+
+TEST_F(ContentTest, APrefabFromAFileLoadedAfterTheFirstBuildIsFoundByTheNext) {
+  LogCapture capture;
+  ASSERT_TRUE(database.LoadText(R"({"templates": [{"name": "Map", "children": [{"prefab": "Late", "name": "L"}]}]})",
+                                "first.json"));
+  const ContentTemplate* map = database.FindTemplate("Map");
+  EXPECT_EQ(scene.Instantiate(*map), nullptr);
+  ASSERT_EQ(capture.Count(LogType::Error), 1u);
+  EXPECT_NE(capture.Entries().front().message.find("first.json: L: dangling link: no template named 'Late'"),
+            std::string::npos)
+      << capture.Entries().front().message;
+  ASSERT_TRUE(database.LoadText(R"({"templates": [{"name": "Late", "components": [{"type": "Marker"}]}]})",
+                                "second.json"));
+  GameObject* root = scene.Instantiate(*map);
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(root->transform().Find("L")->gameObject().GetComponent<Marker>(), nullptr);
 }

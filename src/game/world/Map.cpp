@@ -35,7 +35,16 @@ void Map::RegisterTiles() {
   };
   std::vector<Cell> groups;
   std::unordered_map<std::int64_t, std::size_t> groupIndex;
-  const std::vector<Tile*> found = gameObject().GetComponentsInChildren<Tile>();
+  // The tiles that woke under the map, in the order of the tree (a whole tree wakes parents first,
+  // depth first), still standing, active and under this map: what a search of the tree would find.
+  std::vector<Tile*> found;
+  found.reserve(awakeTiles.size());
+  for (const engine::Ref<Tile>& ref : awakeTiles) {
+    Tile* tile = ref.Get();
+    if (tile == nullptr || tile->destroyed() || !tile->gameObject().activeInHierarchy()) continue;
+    if (tile->gameObject().GetComponentInParent<Map>() != this) continue;
+    found.push_back(tile);
+  }
   for (Tile* tile : found) {
     const glm::vec3 world = tile->transform().position();
     const glm::ivec2 position = GetHexagonalPosition(world);
@@ -60,6 +69,8 @@ void Map::RegisterTiles() {
   }
   registered = true;
 }
+
+void Map::NoteAwakeTile(Tile& tile) { awakeTiles.emplace_back(&tile); }
 
 void Map::ActivateTiles() {
   for (Tile* tile : tiles) {

@@ -30,7 +30,10 @@ class Map : public engine::Component {
   // The registered tiles of one cell, lowest first (empty for a cell without tiles).
   const std::vector<Tile*>& TilesInCell(glm::ivec2 position) const;
 
+  // Registers the tiles under the map that are active, found among those that woke under it.
   void RegisterTiles();
+  // Called by a tile when it wakes under this map.
+  void NoteAwakeTile(Tile& tile);
   // Opens, as restoring, the tiles open from the start, then those saved as unlocked.
   void ActivateTiles();
   void InitTiles() {
@@ -54,6 +57,7 @@ class Map : public engine::Component {
   HexagonalGrid hexagonalGrid{{1, 1}, {0, 0}};
   bool registered = false;
   std::vector<Tile*> tiles;
+  std::vector<engine::Ref<Tile>> awakeTiles;  // in the order they woke: the order of the tree
   std::unordered_map<std::int64_t, std::vector<Tile*>> cells;
 };
 

@@ -43,38 +43,42 @@ void Tile::Awake() {
   walkableLayerMask = engine::LayerMask::GetMask({"Walkable"});
 
   // What a hidden tile switches off: the parts that draw, collide, animate or catch touches.
-  // (Particle systems are switched by their objects.)
+  // (Particle systems are switched by their objects.) One walk of the tile's tree sorts every component
+  // into its kind; the lists keep the order of kinds below.
   engine::GameObject& root = gameObject();
   // A whole subtree is active before its first Awake runs, so "active children" are simply the active ones.
-  auto collect = [&root](auto* type) {
-    using T = std::remove_pointer_t<decltype(type)>;
-    return root.GetComponentsInChildren<T>(false);
-  };
-  for (engine::Collider* collider : collect(static_cast<engine::Collider*>(nullptr))) {
-    visualComponents.push_back(collider);
-    if (collider->gameObject().layer() == walkableLayer) walkableColliders.push_back(collider);
-    if (collider->gameObject().layer() != interactableLayer) preactivableColliders.push_back(collider);
+  std::vector<engine::Component*> all;
+  root.GetComponentsInChildren(all, true);
+  std::vector<engine::Component*> kinds[7];  // renderers, lines, trails, canvases, graphics, selectables, animators
+  for (engine::Component* component : all) {
+    if (auto* feedback = engine::ComponentCast<FeedbackEventTile>(component)) {
+      if (feedback->m_EventType == EEventTypeTile::OnUnlock) unlockFeedbackEvents.push_back(feedback);
+    }
+    if (!component->gameObject().activeInHierarchy()) continue;
+    if (auto* collider = engine::ComponentCast<engine::Collider>(component)) {
+      visualComponents.push_back(collider);
+      if (collider->gameObject().layer() == walkableLayer) walkableColliders.push_back(collider);
+      if (collider->gameObject().layer() != interactableLayer) preactivableColliders.push_back(collider);
+    }
+    if (auto* c = engine::ComponentCast<engine::MeshRenderer>(component)) kinds[0].push_back(c);
+    if (auto* c = engine::ComponentCast<engine::LineRenderer>(component)) kinds[1].push_back(c);
+    if (auto* c = engine::ComponentCast<engine::TrailRenderer>(component)) kinds[2].push_back(c);
+    // A particle system is switched by its object (never the tile's own, which would hide the tile itself).
+    if (auto* particles = engine::ComponentCast<engine::ParticleSystem>(component)) {
+      engine::GameObject* object = &particles->gameObject();
+      if (object != &root && std::find(particleObjects.begin(), particleObjects.end(), object) == particleObjects.end())
+        particleObjects.push_back(object);
+    }
+    if (auto* c = engine::ComponentCast<engine::Canvas>(component)) kinds[3].push_back(c);
+    if (auto* c = engine::ComponentCast<engine::Graphic>(component)) kinds[4].push_back(c);
+    if (auto* c = engine::ComponentCast<engine::Selectable>(component)) kinds[5].push_back(c);
+    if (auto* c = engine::ComponentCast<engine::Animator>(component)) kinds[6].push_back(c);
   }
-  for (auto* renderer : collect(static_cast<engine::MeshRenderer*>(nullptr))) visualComponents.push_back(renderer);
-  for (auto* line : collect(static_cast<engine::LineRenderer*>(nullptr))) visualComponents.push_back(line);
-  for (auto* trail : collect(static_cast<engine::TrailRenderer*>(nullptr))) visualComponents.push_back(trail);
-  // A particle system is switched by its object (never the tile's own, which would hide the tile itself).
-  for (auto* particles : collect(static_cast<engine::ParticleSystem*>(nullptr))) {
-    engine::GameObject* object = &particles->gameObject();
-    if (object != &root && std::find(particleObjects.begin(), particleObjects.end(), object) == particleObjects.end())
-      particleObjects.push_back(object);
-  }
-  for (auto* canvas : collect(static_cast<engine::Canvas*>(nullptr))) visualComponents.push_back(canvas);
-  for (auto* graphic : collect(static_cast<engine::Graphic*>(nullptr))) visualComponents.push_back(graphic);
-  for (auto* selectable : collect(static_cast<engine::Selectable*>(nullptr)))
-    visualComponents.push_back(selectable);
-  for (auto* animator : collect(static_cast<engine::Animator*>(nullptr)))
-    visualComponents.push_back(animator);
+  for (const auto& kind : kinds) visualComponents.insert(visualComponents.end(), kind.begin(), kind.end());
 
-  for (FeedbackEventTile* feedback : root.GetComponentsInChildren<FeedbackEventTile>(true)) {
-    if (feedback->m_EventType == EEventTypeTile::OnUnlock) unlockFeedbackEvents.push_back(feedback);
-  }
   if (engine::GameObject* parent = root.parentObject()) biomeInfo = parent->GetComponentInParent<BiomeInfo>();
+  // The map lists its tiles as they wake, so that registering them needs no walk of the whole world.
+  if (Map* map = root.GetComponentInParent<Map>()) map->NoteAwakeTile(*this);
 }
 
 void Tile::Init(glm::ivec2 gridPosition, int step) {
@@ -84,7 +88,10 @@ void Tile::Init(glm::ivec2 gridPosition, int step) {
   tileData = std::make_unique<TileData>(*this, *gameDataManager);
   tileData->Init();
   isUnlocked = false;
-  SetVisualComponentsEnabled(false);
+  // A tile that the map opens right after registering (open from the start or saved as open) keeps its
+  // parts on: hiding them only to show them again in the same call would take every collider out of
+  // the physics world and put it back, and most tiles of a restored world are open.
+  if (!m_UnlockAtStart && !tileData->IsUnlocked()) SetVisualComponentsEnabled(false);
 }
 
 void Tile::SetVisualComponentsEnabled(bool enabled) {

@@ -7,7 +7,7 @@ namespace {
 // The features every world puts to use, by their field in a world's line.
 constexpr const char* kFeatures[] = {"conversions",      "toolUpgrades", "trainEarnings", "trainUpgradesBought",
                                      "bagsOpened",       "objectsDelivered", "ziplineRides", "slingshotShots",
-                                     "powerupsTaken",    "travelsCompleted"};
+                                     "powerupsTaken",    "travelsCompleted", "scenariosPlayed"};
 
 double Number(const nlohmann::ordered_json& line, const char* key) {
   const auto it = line.find(key);
@@ -42,7 +42,6 @@ std::vector<std::string> CheckJourney(const std::vector<nlohmann::ordered_json>&
     for (const char* feature : kFeatures) {
       if (Number(line, feature) <= 0) faults.push_back(name + ": no " + feature);
     }
-    if (line.contains("scenarios") && Number(line, "scenarios") <= 0) faults.push_back(name + ": no scenarios");
     if (Number(line, "longestStuckSeconds") >= kJourneyStuckLimit) {
       faults.push_back(name + ": the bot was stuck for " + line["longestStuckSeconds"].dump() + " s");
     }

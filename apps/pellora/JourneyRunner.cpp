@@ -111,6 +111,7 @@ nlohmann::ordered_json WorldLine(const nlohmann::ordered_json& summary) {
   line["ziplineRides"] = Count(summary, "ziplineRides");
   line["slingshotShots"] = Count(summary, "slingshotShots");
   line["travelsCompleted"] = Count(summary, "travelsCompleted");
+  line["scenariosPlayed"] = Count(summary, "scenariosPlayed");
   int powerups = 0;
   if (const auto it = summary.find("powerupsTaken"); it != summary.end() && it->is_object()) {
     for (const auto& [kind, count] : it->items()) powerups += count.is_number() ? count.get<int>() : 0;

@@ -16,7 +16,8 @@ Json GoodWorld(int id, bool last) {
   return Json{{"world", id},          {"simulatedSeconds", 1500}, {"tilesTotal", 36},         {"tilesUnlocked", 36},
               {"worldFinished", true}, {"nextWorldEntered", !last}, {"conversions", 4},        {"toolUpgrades", 1},
               {"trainEarnings", 120.5}, {"trainUpgradesBought", 2}, {"bagsOpened", 1},         {"objectsDelivered", 1},
-              {"ziplineRides", 2},     {"slingshotShots", 1},      {"powerupsTaken", 1},      {"travelsCompleted", 1},   {"stuckSeconds", 12.5},
+              {"ziplineRides", 2},     {"slingshotShots", 1},      {"powerupsTaken", 1},      {"travelsCompleted", 1},   {"scenariosPlayed", 1},
+              {"stuckSeconds", 12.5},
               {"longestStuckSeconds", 8}, {"lowestCurrency", 0},   {"pricesOutOfReach", Json::array()}};
 }
 
@@ -38,7 +39,7 @@ TEST(JourneyCheck, PassesAWholeJourneyAndNamesEachFault) {
       {"no train money", [](auto& j) { j[1]["trainEarnings"] = 0.0; }, "world 1: no trainEarnings"},
       {"no journey travelled", [](auto& j) { j[0]["travelsCompleted"] = 0; }, "world 0: no travelsCompleted"},
       {"a feature missing", [](auto& j) { j[0].erase("bagsOpened"); }, "world 0: no bagsOpened"},
-      {"no scenario", [](auto& j) { j[2]["scenarios"] = 0; }, "world 2: no scenarios"},
+      {"no scenario", [](auto& j) { j[2]["scenariosPlayed"] = 0; }, "world 2: no scenariosPlayed"},
       {"stuck a minute", [](auto& j) { j[1]["longestStuckSeconds"] = 60.0; }, "world 1: the bot was stuck for 60"},
       {"below zero", [](auto& j) { j[0]["lowestCurrency"] = -0.5; }, "world 0: a currency went down to -0.5"},
       {"out of reach", [](auto& j) { j[2]["pricesOutOfReach"].push_back("Tile_6_0: Gold"); },

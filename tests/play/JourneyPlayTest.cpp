@@ -78,7 +78,7 @@ TEST(Journey, PlaysEachWorldInItsOwnRunAndPrintsALinePerWorldThenTheSummary) {
     EXPECT_LT(world["longestStuckSeconds"].get<double>(), 60.0) << world;
     EXPECT_TRUE(world["pricesOutOfReach"].empty()) << world;
     for (const char* field : {"conversions", "toolUpgrades", "trainEarnings", "bagsOpened", "ziplineRides",
-                              "slingshotShots", "powerupsTaken"}) {
+                              "slingshotShots", "powerupsTaken", "travelsCompleted", "scenariosPlayed"}) {
       EXPECT_TRUE(world.contains(field)) << field;
     }
   }

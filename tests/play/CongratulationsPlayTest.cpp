@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "PlayOutput.h"
 #include "PlayScreenshot.h"
 #include "support/TempDir.h"
 
@@ -21,11 +22,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json Summary(const play_test::Result& r) {
-  const std::size_t brace = r.out.find('{');
-  Json summary = brace == std::string::npos ? Json() : Json::parse(r.out.substr(brace), nullptr, false);
-  return summary.is_object() ? summary : Json();
-}
+Json Summary(const play_test::Result& r) { return play_test::SummaryAfterLog(r); }
 
 std::vector<std::string> Words(const std::string& tracePath) {
   std::vector<std::string> words;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "PlayOutput.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,15 +29,7 @@ Json Summary(const Result& r) {
   return summary.is_object() ? summary : Json();
 }
 
-std::vector<Json> ReadTrace(const std::string& path) {
-  std::vector<Json> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    Json j = Json::parse(line, nullptr, false);
-    if (j.is_object()) lines.push_back(j);
-  }
-  return lines;
-}
+using play_test::ReadTrace;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);

@@ -14,26 +14,16 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "PlayOutput.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-std::vector<Json> ReadTrace(const std::string& path) {
-  std::vector<Json> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    Json j = Json::parse(line, nullptr, false);
-    if (j.is_object()) lines.push_back(j);
-  }
-  return lines;
-}
+using play_test::ReadTrace;
 
-Json Summary(const play_test::Result& r) {
-  const auto brace = r.out.find('{');
-  return brace == std::string::npos ? Json() : Json::parse(r.out.substr(brace), nullptr, false);
-}
+Json Summary(const play_test::Result& r) { return play_test::SummaryAfterLog(r); }
 
 const Json kLagoonQuests =
     Json::array({"Angler", "Crag", "Crate", "GiantBamboo", "Lagoon", "Lighthouse", "Stilts", "Temple"});

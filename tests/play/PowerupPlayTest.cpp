@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "PlayOutput.h"
 #include "GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -22,15 +23,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::vector<Json> ReadTrace(const std::string& path) {
-  std::vector<Json> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    Json j = Json::parse(line, nullptr, false);
-    if (j.is_object()) lines.push_back(j);
-  }
-  return lines;
-}
+using play_test::ReadTrace;
 
 }  // namespace
 

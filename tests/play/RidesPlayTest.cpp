@@ -12,21 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "PlayOutput.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-std::vector<Json> ReadTrace(const std::string& path) {
-  std::vector<Json> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    Json j = Json::parse(line, nullptr, false);
-    if (j.is_object()) lines.push_back(j);
-  }
-  return lines;
-}
+using play_test::ReadTrace;
 
 double Distance(const Json& p, double x, double y, double z) {
   const double dx = p[0].get<double>() - x;

@@ -62,6 +62,27 @@ void DataFolder::SetPersistentDataPath(std::string path) {
   Resolved().clear();
 }
 
+namespace {
+
+// Writes all of `contents` to `fd`, through interrupted and partial writes; `why` says what failed.
+bool WriteAll(int fd, std::string_view contents, std::string& why) {
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      why = std::string("write failed: ") + std::strerror(errno);
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
   return WriteFileAtomically(path, path + ".tmp", contents, error);
 }
@@ -80,20 +101,11 @@ bool BeginTemporaryFile(const std::string& temp, std::string_view contents, int&
   };
   fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot open " + temp + ": " + std::strerror(errno));
-  const char* data = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      std::string why = std::string("write failed: ") + std::strerror(errno);
-      ::close(fd);
-      fd = -1;
-      ::unlink(temp.c_str());
-      return fail(why);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
+  if (std::string why; !WriteAll(fd, contents, why)) {
+    ::close(fd);
+    fd = -1;
+    ::unlink(temp.c_str());
+    return fail(why);
   }
 #ifdef __linux__
   // Starts the flush now, so that the flushes of several files begin together and their waits overlap.
@@ -139,18 +151,9 @@ bool AppendToFile(const std::string& path, std::string_view contents, std::strin
   };
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot open " + path + ": " + std::strerror(errno));
-  const char* data = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      std::string why = std::string("write failed: ") + std::strerror(errno);
-      ::close(fd);
-      return fail(why);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
+  if (std::string why; !WriteAll(fd, contents, why)) {
+    ::close(fd);
+    return fail(why);
   }
   if (::fdatasync(fd) != 0) {
     std::string why = std::string("fdatasync failed: ") + std::strerror(errno);

@@ -1,4 +1,5 @@
 #include "Events.h"
+#include "Numbers.h"
 
 #include <array>
 #include <cmath>
@@ -31,38 +32,6 @@ const char* SideBetween(Cell from, Cell to) {
     if (from.first + side.dx == to.first && from.second + side.dy == to.second) return side.name;
   }
   return nullptr;
-}
-
-double Round4(double v) {
-  const double r = std::round(v * 10000.0) / 10000.0;
-  return r == 0 ? 0.0 : r;
-}
-
-bool ToInt(const std::string& s, int& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ToDouble(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
-// "X,Y" as a cell.
-bool ToCell(const std::string& s, Cell& out) {
-  const std::size_t comma = s.find(',');
-  return comma != std::string::npos && ToInt(s.substr(0, comma), out.first) &&
-         ToInt(s.substr(comma + 1), out.second);
 }
 
 std::pair<double, double> CornerSpot(int corner, double distance) {

@@ -1,4 +1,5 @@
 #include "Facilities.h"
+#include "Numbers.h"
 
 #include <cmath>
 #include <map>
@@ -17,20 +18,6 @@ constexpr double kBagDistance = 0.5;
 // A building's interactable area stands 2.4 in front of it (templates/Facilities.json), on a 10 radius.
 constexpr double kAreaDistance = kBuildingDistance - 0.24;
 constexpr double kSlotDistance = 0.45;
-
-double Round4(double v) {
-  return std::round(v * 10000.0) / 10000.0;
-}
-
-bool ToInt(const std::string& s, int& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 
 // Corner K lies 30 + 60 K degrees from +x towards +z: between two of the paths from the centre to the
 // sides, where nothing blocks the way from tile to tile.

@@ -1,4 +1,5 @@
 #include "Quests.h"
+#include "Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,21 +13,6 @@ using Cell = std::pair<int, int>;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kQuestDistance = 0.5;  // out from the tile's centre, as a part of its radius
-
-double Round4(double v) {
-  const double r = std::round(v * 10000.0) / 10000.0;
-  return r == 0 ? 0.0 : r;
-}
-
-bool ToInt(const std::string& s, int& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 
 bool ReadCosts(const std::vector<std::string>& w, std::size_t from, std::size_t to, std::vector<QuestCost>& out,
                std::string& error) {

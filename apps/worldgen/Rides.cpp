@@ -1,4 +1,5 @@
 #include "Rides.h"
+#include "Numbers.h"
 
 #include <cmath>
 #include <set>
@@ -17,31 +18,6 @@ constexpr double kPi = 3.141592653589793;
 // to the other end: off the straight paths between centres and clear of the zones on the sides.
 constexpr double kEndDistance = 0.55;
 constexpr double kEndAside = 30.0;
-
-bool ToInt(const std::string& s, int& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ToDouble(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
-double Round4(double v) {
-  const double r = std::round(v * 10000.0) / 10000.0;
-  return r == 0 ? 0.0 : r;
-}
 
 struct Vec {
   double x = 0, y = 0, z = 0;

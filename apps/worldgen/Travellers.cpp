@@ -1,4 +1,5 @@
 #include "Travellers.h"
+#include "Numbers.h"
 
 #include <cmath>
 #include <set>
@@ -15,37 +16,6 @@ using Key = std::pair<int, int>;
 // How travellers go, in world units per second: a walker's pace on foot and on a path, its ride.
 constexpr double kWalkSpeed = 3.2;
 constexpr double kZiplineSpeed = 9;
-
-bool ToInt(const std::string& s, int& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ToDouble(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ReadPair(const std::string& word, Key& out) {
-  const auto comma = word.find(',');
-  return comma != std::string::npos && ToInt(word.substr(0, comma), out.first) &&
-         ToInt(word.substr(comma + 1), out.second);
-}
-
-double Round4(double v) {
-  const double r = std::round(v * 10000.0) / 10000.0;
-  return r == 0 ? 0.0 : r;
-}
 
 std::string CellText(const Key& k) { return std::to_string(k.first) + "," + std::to_string(k.second); }
 
@@ -104,7 +74,7 @@ bool ParseTravelStatement(const std::vector<std::string>& w, int line, WorldDesc
       Key start;
       if (w[i].rfind("look=", 0) == 0 && w[i].size() > 5) {
         t.look = w[i].substr(5);
-      } else if (w[i].rfind("start=", 0) == 0 && ReadPair(w[i].substr(6), start)) {
+      } else if (w[i].rfind("start=", 0) == 0 && ToCell(w[i].substr(6), start)) {
         t.start = start;
       } else if (w[i].rfind("at=", 0) == 0 && w[i].find(',') != std::string::npos &&
                  ToDouble(w[i].substr(3, w[i].find(',') - 3), t.dx) &&
@@ -148,7 +118,7 @@ bool ParseTravelStatement(const std::vector<std::string>& w, int line, WorldDesc
   } else if (kind == "walk" && w.size() >= 4) {
     leg.kind = TravelLeg::Kind::Walk;
     for (std::size_t i = 3; i < w.size(); ++i) {
-      if (!ReadPair(w[i], a)) {
+      if (!ToCell(w[i], a)) {
         why = "a walk goes over cells X,Y, not '" + w[i] + "'";
         return false;
       }

@@ -1,4 +1,5 @@
 #include "WorldGen.h"
+#include "Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,32 +36,6 @@ std::vector<std::string> Words(const std::string& s) {
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
   return words;
-}
-
-bool ToInt(const std::string& s, int& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ToDouble(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
-// Positions rounded to 1/10000, so that the committed file diffs cleanly.
-double Round4(double v) {
-  const double r = std::round(v * 10000.0) / 10000.0;
-  return r == 0 ? 0.0 : r;
 }
 
 // "RRGGBB" as three channels from 0 to 1.

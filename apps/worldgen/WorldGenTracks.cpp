@@ -4,6 +4,7 @@
 #include <string>
 
 #include "WorldGen.h"
+#include "Numbers.h"
 
 namespace worldgen {
 
@@ -21,30 +22,11 @@ struct Side {
 constexpr Side kSides[] = {{"TOP_LEFT", -1, 1}, {"TOP_RIGHT", 1, 1},     {"LEFT", -2, 0},
                            {"RIGHT", 2, 0},     {"BOTTOM_LEFT", -1, -1}, {"BOTTOM_RIGHT", 1, -1}};
 
-double Round4(double v) {
-  const double r = std::round(v * 10000.0) / 10000.0;
-  return r == 0 ? 0.0 : r;
-}
-
 bool ReadNumber(const std::string& s, double& out) {
   try {
     std::size_t used = 0;
     out = std::stod(s, &used);
     return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ReadCell(const std::string& word, Key& out) {
-  const auto comma = word.find(',');
-  if (comma == std::string::npos) return false;
-  try {
-    std::size_t a = 0;
-    std::size_t b = 0;
-    out.first = std::stoi(word.substr(0, comma), &a);
-    out.second = std::stoi(word.substr(comma + 1), &b);
-    return a == comma && b == word.size() - comma - 1;
   } catch (...) {
     return false;
   }
@@ -98,7 +80,7 @@ bool ParseTrackStatement(const std::vector<std::string>& w, WorldDescription& wo
     }
     for (; at < w.size(); ++at) {
       Key cell;
-      if (!ReadCell(w[at], cell)) {
+      if (!ToCell(w[at], cell)) {
         why = "a track cell is X,Y, not '" + w[at] + "'";
         return false;
       }
@@ -119,7 +101,7 @@ bool ParseTrackStatement(const std::vector<std::string>& w, WorldDescription& wo
   const bool withMultiplier = w.size() == 5 && w[2] == "station" && w[4].rfind("multiplier=", 0) == 0 &&
                               ReadNumber(w[4].substr(11), multiplier) && multiplier >= 1;
   if ((w.size() != 4 && !withMultiplier) || (w[2] != "reservoir" && w[2] != "station") ||
-      !ReadCell(w[3], cell)) {
+      !ToCell(w[3], cell)) {
     why = "hub NAME reservoir|station X,Y (a station may add multiplier=M, M >= 1)";
     return false;
   }

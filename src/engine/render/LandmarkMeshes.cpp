@@ -3,13 +3,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshPlacing.h"
 
 namespace engine {
 namespace {
 
-glm::mat4 At(float x, float y, float z) {
-  return glm::translate(glm::mat4(1), {x, y, z});
-}
+using namespace placing;
 
 }  // namespace
 

@@ -6,23 +6,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshPlacing.h"
 
 namespace engine {
 namespace {
 
-glm::mat4 At(float x, float y, float z) {
-  return glm::translate(glm::mat4(1), {x, y, z});
-}
-glm::mat4 Turn(const glm::mat4& m, float degrees, const glm::vec3& axis) {
-  return glm::rotate(m, glm::radians(degrees), axis);
-}
-glm::mat4 Scaled(const glm::mat4& m, const glm::vec3& s) {
-  return glm::scale(m, s);
-}
-
-glm::vec4 Shade(const glm::vec4& c, float factor) {
-  return {glm::vec3(c) * factor, c.a};
-}
+using namespace placing;
 
 // A wheel: a short cylinder on its side, axle along x.
 void AddWheel(MeshBuilder& b, float x, float y, float z, float radius, float width, const glm::vec4& color) {

@@ -22,16 +22,6 @@ struct Side {
 constexpr Side kSides[] = {{"TOP_LEFT", -1, 1}, {"TOP_RIGHT", 1, 1},     {"LEFT", -2, 0},
                            {"RIGHT", 2, 0},     {"BOTTOM_LEFT", -1, -1}, {"BOTTOM_RIGHT", 1, -1}};
 
-bool ReadNumber(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
 int SideTowards(const Key& from, const Key& to) {
   for (int s = 0; s < 6; ++s) {
     if (from.first + kSides[s].dx == to.first && from.second + kSides[s].dy == to.second) return s;
@@ -99,7 +89,7 @@ bool ParseTrackStatement(const std::vector<std::string>& w, WorldDescription& wo
   Key cell;
   double multiplier = 2;
   const bool withMultiplier = w.size() == 5 && w[2] == "station" && w[4].rfind("multiplier=", 0) == 0 &&
-                              ReadNumber(w[4].substr(11), multiplier) && multiplier >= 1;
+                              ToDouble(w[4].substr(11), multiplier) && multiplier >= 1;
   if ((w.size() != 4 && !withMultiplier) || (w[2] != "reservoir" && w[2] != "station") ||
       !ToCell(w[3], cell)) {
     why = "hub NAME reservoir|station X,Y (a station may add multiplier=M, M >= 1)";

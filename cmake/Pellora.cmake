@@ -19,6 +19,18 @@ if(PELLORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Each test program links most of the game, and with the sanitizers the debug tree passed 8 GB, more
+# than a small machine has to spare. Compressed debug information (gdb and the sanitizers read it as
+# is), no position-independent executables (their relocation tables were a third of each program)
+# and thin archives bring it to under 5 GB.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT EMSCRIPTEN)
+  add_compile_options(-gz -fno-pie)
+  add_link_options(-gz -no-pie)
+  # Thin archives: a library lists its object files instead of holding a second copy of them.
+  set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endif()
+
 # The browser's side of a module sits beside the desktop one, in a web/ folder: the browser build
 # takes web/Name.cpp in place of Name.cpp of the folder above; the desktop build ignores web/ folders.
 function(pellora_platform_sources list)

@@ -35,19 +35,16 @@ bool PlayRecorder::WatchAdsKit(AdsKitFacade& facade) {
   MaxWrapper* wrapper = facade.Wrapper();
   if (wrapper == nullptr) return false;
   adsFacade_ = &facade;
-  adsRecordToken_ = wrapper->MaxTrackingLayer().OnRecord.Add(
-      [this](const std::string& eventType, AdType adType, const Json& record) {
-        const char* what = eventType == "admediation_loaded"           ? "loaded"
-                           : eventType == "admediation_failed_to_load" ? "failed"
-                           : eventType == "admediation_impression"     ? "shown"
-                                                                       : nullptr;
-        if (what == nullptr || !tracing_) return;  // the revenue of an impression already traced
-        Json fields{{"what", what}, {"format", FormatOf(adType)}, {"placement", FormatOf(adType)}};
-        if (record.contains("network_name") && !record["network_name"].is_null()) {
-          fields["network"] = record["network_name"];
-        }
-        Write("ad", fields.dump());
-      });
+  adsRecordToken_ = wrapper->MaxTrackingLayer().OnRecord.Add([this](const TrackingRecord& record) {
+    const char* what = record.eventType == "admediation_loaded"           ? "loaded"
+                       : record.eventType == "admediation_failed_to_load" ? "failed"
+                       : record.eventType == "admediation_impression"     ? "shown"
+                                                                          : nullptr;
+    if (what == nullptr || !tracing_) return;  // the revenue of an impression already traced
+    Json fields{{"what", what}, {"format", FormatOf(record.adType)}, {"placement", FormatOf(record.adType)}};
+    if (record.networkName != nullptr) fields["network"] = *record.networkName;
+    Write("ad", fields.dump());
+  });
   return true;
 }
 

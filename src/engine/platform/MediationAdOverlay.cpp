@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -135,13 +137,20 @@ void MediationAdOverlay::LateUpdate() {
   } else {
     if (!card_->activeSelf()) card_->SetActive(true);
     const bool rewarded = ad->adInfo.format == MediationAdFormat::Rewarded;
-    kind_->SetText(rewarded ? "Rewarded ad - watch to the end for your reward" : "Advertisement");
-    title_->SetText(ad->adInfo.networkName);
+    // AssignText compares before it copies: while the card shows, these cost no allocation a frame.
+    kind_->AssignText(rewarded ? "Rewarded ad - watch to the end for your reward" : "Advertisement");
+    title_->AssignText(ad->adInfo.networkName);
     const double shown = network_->SecondsShown();
     const int left = std::max(0, static_cast<int>(std::ceil(ad->lengthSeconds - shown)));
     if (left != shownSecondsLeft_) {
       shownSecondsLeft_ = left;
-      countdown_->SetText(left > 0 ? "Ends in " + std::to_string(left) + " s" : "Thanks for watching");
+      if (left > 0) {
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "Ends in %d s", left);
+        countdown_->AssignText(std::string_view(line, static_cast<std::size_t>(std::max(0, n))));
+      } else {
+        countdown_->AssignText("Thanks for watching");
+      }
     }
     progress_->SetFillAmount(ad->lengthSeconds > 0 ? static_cast<float>(shown / ad->lengthSeconds) : 1.0f);
     const bool closable = network_->CanClose();
@@ -165,7 +174,8 @@ void MediationAdOverlay::LateUpdate() {
   }
   if (view->networkName != bannerNetwork_) {
     bannerNetwork_ = view->networkName;
-    bannerText_->SetText("Ad - " + view->networkName);
+    bannerLine_.assign("Ad - ").append(view->networkName);
+    bannerText_->AssignText(bannerLine_);
   }
 }
 

@@ -56,6 +56,7 @@ class MediationAdOverlay final : public Component {
   int shownSecondsLeft_ = -1;
   int bannerLaidOut_ = 0;
   std::string bannerNetwork_;
+  std::string bannerLine_;
   SimulatedMediationNetwork::BannerView bannerView_;
 };
 

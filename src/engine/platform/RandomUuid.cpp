@@ -12,7 +12,7 @@ constexpr char kHex[] = "0123456789abcdef";
 
 }  // namespace
 
-std::string RandomUuidV4() {
+void WriteRandomUuidV4(char* out) {
   // Seeded once from the system's entropy source; a 64-bit generator gives the 122 random bits in two draws.
   static std::mutex mutex;
   static std::mt19937_64 generator = [] {
@@ -30,13 +30,16 @@ std::string RandomUuidV4() {
   }
   bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
   bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  std::string text;
-  text.reserve(36);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += kHex[bytes[i] >> 4];
-    text += kHex[bytes[i] & 0x0F];
+    if (i == 4 || i == 6 || i == 8 || i == 10) *out++ = '-';
+    *out++ = kHex[bytes[i] >> 4];
+    *out++ = kHex[bytes[i] & 0x0F];
   }
+}
+
+std::string RandomUuidV4() {
+  std::string text(36, '\0');
+  WriteRandomUuidV4(text.data());
   return text;
 }
 

@@ -8,6 +8,8 @@
 namespace engine::platform {
 
 std::string RandomUuidV4();
+// The same 36 characters written to `out` (no terminating zero), for a caller that keeps its buffer.
+void WriteRandomUuidV4(char* out);
 // Whether `text` is a UUID in that form (any version).
 bool IsCanonicalUuid(std::string_view text);
 

@@ -88,7 +88,7 @@ bool WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
   }
   for (auto& [key, current] : requestHeaders_) {
     if (EqualsIgnoreCase(key, name)) {
-      current = std::string(value);
+      current.assign(value);
       return true;
     }
   }
@@ -108,6 +108,18 @@ void WebRequest::SetUploadData(std::string body, std::string contentType) {
   uploadData_ = std::move(body);
   uploadContentType_ = std::move(contentType);
   hasUploadData_ = true;
+}
+
+void WebRequest::AssignUploadData(std::string_view body, std::string_view contentType) {
+  uploadData_.assign(body);
+  uploadContentType_.assign(contentType);
+  hasUploadData_ = true;
+}
+
+bool WebRequest::SetUrl(std::string_view url) {
+  if (disposed_ || (sent_ && !done_)) return false;
+  url_.assign(url);
+  return true;
 }
 
 void WebRequest::Send() {

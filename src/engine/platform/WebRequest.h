@@ -40,6 +40,11 @@ class WebRequest {
   bool SetRequestHeader(std::string_view name, std::string_view value);
   // The body to upload; the content type is sent unless a "Content-Type" header was set.
   void SetUploadData(std::string body, std::string contentType = {});
+  // The same, copied into the request's kept buffers (a request sent again and again).
+  void AssignUploadData(std::string_view body, std::string_view contentType = {});
+  // Points a request that is not in flight at another URL, for a kept request sent again after Reset;
+  // refused (false) while it is in flight or once it is disposed.
+  bool SetUrl(std::string_view url);
   // Without a download buffer the response body is read and dropped.
   void SetDownloadBuffer(bool keepResponseBody) { downloadBuffer_ = keepResponseBody; }
   // Seconds for the whole transfer; 0 waits for as long as the connection lives.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -77,13 +78,36 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-void AppendInteger(std::string& out, std::int64_t value) {
+}  // namespace
+
+void AppendJsonInteger(std::string& out, std::int64_t value) {
   char digits[24];
   const auto written = fmt::format_to_n(digits, sizeof digits, "{}", value);
   out.append(digits, written.out);
 }
 
-}  // namespace
+void AppendJsonDouble(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  // The JSON library's own shortest form (the one its dump writes), into a buffer on the stack.
+  char digits[64];
+  const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void AppendJsonFloat(std::string& out, float value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  // As FloatToJson: the float's shortest text, read back as a double, written in the double's form.
+  char digits[32];
+  const auto written = fmt::format_to_n(digits, sizeof digits - 1, "{}", value);
+  *written.out = '\0';
+  AppendJsonDouble(out, std::strtod(digits, nullptr));
+}
 
 void AppendJsonString(std::string& out, std::string_view text) {
   if (!IsValidUtf8(text)) {
@@ -135,9 +159,9 @@ void Event::AppendJson(std::string& out) const {
           } else if constexpr (std::is_same_v<T, bool>) {
             out += v ? "true" : "false";
           } else if constexpr (std::is_same_v<T, float>) {
-            out += FloatToJson(v).dump();
+            AppendJsonFloat(out, v);
           } else {
-            AppendInteger(out, v);
+            AppendJsonInteger(out, v);
           }
         },
         value);

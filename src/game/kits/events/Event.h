@@ -37,7 +37,7 @@ class Event {
   nlohmann::ordered_json ToJson() const;
   // The same object as compact text appended to `out`, byte for byte what ToJson().dump() writes (text
   // that is not valid UTF-8 replaced), without building the JSON value: nothing is allocated once `out`
-  // has grown, unless a float field or a text that is not valid UTF-8 is written.
+  // has grown, unless a text that is not valid UTF-8 is written.
   void AppendJson(std::string& out) const;
   // Fields of an object read back (integers as 64-bit, other numbers as floats); members of other
   // kinds are left out and named in `skipped`.
@@ -81,6 +81,12 @@ struct Event::EventList {
 
 // `text` as a JSON string (quoted, escaped as nlohmann's compact dump escapes it) appended to `out`.
 void AppendJsonString(std::string& out, std::string_view text);
+// Numbers appended as nlohmann's dump writes them, without building a JSON value (nothing allocated once
+// `out` has grown): an integer; a double in its shortest round-trip form ("1.0", "0.1", null when not
+// finite); a 32-bit float as FloatToJson(value).dump() writes it.
+void AppendJsonInteger(std::string& out, std::int64_t value);
+void AppendJsonDouble(std::string& out, double value);
+void AppendJsonFloat(std::string& out, float value);
 
 // The JSON value of one field (floats in their shortest form: 0.1f is written 0.1).
 nlohmann::ordered_json ToJsonValue(const EventFieldValue& value);

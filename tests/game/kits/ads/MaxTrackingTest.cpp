@@ -53,6 +53,63 @@ TEST(MaxTrackingRecord, NamesItsFieldsInOrderAndBuildsTheUrl) {
   EXPECT_TRUE(empty["network_responses"].is_null());
 }
 
+// The records go out as text written straight into a kept buffer: it must be what the JSON library writes
+// of the record's value, whatever the SDK's texts and numbers hold.
+TEST(MaxTrackingRecord, ItsTextIsTheLibrarysDumpOfItsValue) {
+  using engine::platform::NetworkResponseInfo;
+  const std::string eventId = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const std::vector<std::string> texts = {"Lumen Exchange", R"(quote " and \ back)", "ctl \x01\t\n end",
+                                          "Ünïcødé ✓ 😀", "bad \xff byte", ""};
+  const std::vector<double> revenues = {0, 0.00123, 1.0, 1e-7, 12345.678, 2.5e21, -0.0};
+  MaxTracking tracking({"install-\"1\"", "pellora", "Android"}, {"", ""}, false);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string& text = texts[i];
+    SCOPED_TRACE(testing::PrintToString(text));
+    engine::platform::AdInfo ad;
+    ad.adUnitId = "unit " + text;
+    ad.networkName = text;
+    ad.revenue = revenues[i % revenues.size()];
+    ad.revenuePrecision = i % 2 == 0 ? "exact" : text;
+    ad.waterfall.latencyMillis = 420 + static_cast<long>(i);
+    NetworkResponseInfo loaded;
+    loaded.adLoadState = NetworkResponseInfo::AdLoadState::Loaded;
+    loaded.mediatedNetwork = {text, "com.example.Adapter", "1.2." + text, "9"};
+    // A key given twice keeps its first place and takes its last value, as the JSON object does.
+    loaded.credentials = {{"app_id", "a"}, {text, "b"}, {"app_id", "c" + text}};
+    loaded.latencyMillis = -3;
+    NetworkResponseInfo failed;
+    failed.adLoadState = NetworkResponseInfo::AdLoadState::FailedToLoad;
+    failed.error = std::make_pair(204, "no fill: " + text);
+    ad.waterfall.networkResponses = {loaded, failed, NetworkResponseInfo{}};
+    const auto dump = [](const nlohmann::ordered_json& value) {
+      return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+
+    for (const bool withInfo : {true, false}) {
+      SCOPED_TRACE(withInfo ? "with the ad's information" : "without it");
+      const std::string* unit = withInfo ? &ad.adUnitId : nullptr;
+      const std::string* network = withInfo ? &ad.networkName : nullptr;
+      const engine::platform::WaterfallInfo* waterfall = withInfo ? &ad.waterfall : nullptr;
+      std::string written = "prefix";
+      tracking.AppendRecord(written, eventId, "admediation_loaded", AdType::REWARD, unit, network, waterfall);
+      EXPECT_EQ(written, "prefix" + dump(tracking.BuildRecord("admediation_loaded", AdType::REWARD, unit, network,
+                                                              waterfall, eventId)));
+
+      nlohmann::ordered_json paid =
+          tracking.BuildRecord("admediation_paid", AdType::INTERSTITIAL, unit, network, waterfall, eventId);
+      if (withInfo) {
+        paid["value"] = {{"revenue_precision", ad.revenuePrecision}, {"revenue", ad.revenue}};
+      } else {
+        paid["value"] = nullptr;
+      }
+      written.clear();
+      tracking.AppendRecord(written, eventId, "admediation_paid", AdType::INTERSTITIAL, unit, network, waterfall, true,
+                            withInfo ? &ad : nullptr);
+      EXPECT_EQ(written, dump(paid));
+    }
+  }
+}
+
 #ifdef PELLORA_COLLECTOR_PATH
 
 TEST_F(MaxTrackingTest, LoadsFailuresImpressionsAndRevenueReachTheCollector) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -130,6 +131,25 @@ TEST(Event, ItsJsonTextIsTheLibrarysDumpOfItsObject) {
     event.AppendJson(written);
     EXPECT_EQ(written,
               "prefix" + event.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  }
+}
+
+// Numbers are written without a JSON value too: the same text as the library's.
+TEST(Event, ItsNumbersAreWrittenAsTheLibraryWritesThem) {
+  for (const float value : {0.0f, -0.0f, 0.1f, 0.3f, 1.0f, 3.0f, 16777216.0f, 1e20f, 1.17549435e-38f, 1e-45f,
+                            3.4028235e38f, -2.5f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(value);
+    std::string written;
+    AppendJsonFloat(written, value);
+    EXPECT_EQ(written, FloatToJson(value).dump());
+  }
+  for (const double value : {0.0, -0.0, 0.1, 1.0, 1e-7, 123456789.125, 2.5e21, 5e-324, 1.7976931348623157e308,
+                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(value);
+    std::string written;
+    AppendJsonDouble(written, value);
+    EXPECT_EQ(written, nlohmann::ordered_json(value).dump());
   }
 }
 

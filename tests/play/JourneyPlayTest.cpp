@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "FixtureWorlds.h"
 #include "GameProcess.h"
-#include "WorldGen.h"
+#include "PlayOutput.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -35,25 +35,8 @@ std::string TinyWorld(int id, bool leadsOn) {
 }
 
 void WriteFixture(const fs::path& content) {
-  fs::copy(testing_support::SourceDir() + "/content", content, fs::copy_options::recursive);
-  for (int id = 0; id < 3; ++id) {
-    std::string error;
-    auto description = worldgen::Parse(TinyWorld(id, id < 2), error);
-    ASSERT_TRUE(description.has_value()) << error;
-    auto built = worldgen::Build(*description, error);
-    ASSERT_TRUE(built.has_value()) << error;
-    std::ofstream(content / "worlds" / ("World_" + std::to_string(id) + ".json")) << worldgen::Dump(*built);
-  }
-}
-
-std::vector<Json> Lines(const std::string& out) {
-  std::vector<Json> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    Json parsed = Json::parse(line, nullptr, false);
-    if (parsed.is_object()) lines.push_back(parsed);
-  }
-  return lines;
+  play_test::CopyShippedContent(content);
+  for (int id = 0; id < 3; ++id) ASSERT_NO_FATAL_FAILURE(play_test::WriteWorld(content, id, TinyWorld(id, id < 2)));
 }
 
 TEST(Journey, PlaysEachWorldInItsOwnRunAndPrintsALinePerWorldThenTheSummary) {
@@ -64,7 +47,7 @@ TEST(Journey, PlaysEachWorldInItsOwnRunAndPrintsALinePerWorldThenTheSummary) {
   const play_test::Result journey =
       play_test::RunGame("--journey --json --seconds 240 --content " + content.string() + " --data-dir " + data);
   ASSERT_EQ(journey.exitCode, 0) << journey.out;
-  const std::vector<Json> lines = Lines(journey.out);
+  const std::vector<Json> lines = play_test::PrintedLines(journey.out);
   ASSERT_EQ(lines.size(), 4u) << journey.out;
   for (int id = 0; id < 3; ++id) {
     const Json& world = lines[static_cast<std::size_t>(id)];

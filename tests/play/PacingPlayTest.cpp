@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "FixtureWorlds.h"
 #include "GameProcess.h"
-#include "WorldGen.h"
+#include "PlayOutput.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -27,32 +26,17 @@ constexpr const char* kRow =
     // The world ends with its quest: a lookout on the far tile.
     "quest Look visit 8 0 corner=1\nquest End all Look\nend-world End\n";
 
-std::vector<Json> Lines(const std::string& out) {
-  std::vector<Json> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    Json parsed = Json::parse(line, nullptr, false);
-    if (parsed.is_object()) lines.push_back(parsed);
-  }
-  return lines;
-}
-
 TEST(Pacing, TheJourneyLineOfAWorldSaysWhenEachTenthAndTheFirstTileCameAndTheLongestWait) {
   testing_support::TempDir dir(false);
   const fs::path content = fs::path(dir.Path()) / "content";
-  fs::copy(testing_support::SourceDir() + "/content", content, fs::copy_options::recursive);
-  std::string error;
-  auto description = worldgen::Parse(kRow, error);
-  ASSERT_TRUE(description.has_value()) << error;
-  auto built = worldgen::Build(*description, error);
-  ASSERT_TRUE(built.has_value()) << error;
-  std::ofstream(content / "worlds" / "World_2.json") << worldgen::Dump(*built);
+  play_test::CopyShippedContent(content);
+  ASSERT_NO_FATAL_FAILURE(play_test::WriteWorld(content, 2, kRow));
 
   const play_test::Result run =
       play_test::RunGame("--journey --pacing --world 2 --autoplay-pace human --json --seconds 300 --content " +
                          content.string() + " --data-dir " + dir.Path() + "/data");
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  const std::vector<Json> lines = Lines(run.out);
+  const std::vector<Json> lines = play_test::PrintedLines(run.out);
   ASSERT_EQ(lines.size(), 2u) << run.out;
   const Json& world = lines[0];
   ASSERT_EQ(world["world"], 2) << world;

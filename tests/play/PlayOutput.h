@@ -2,6 +2,8 @@
 #pragma once
 
 #include <fstream>
+#include <istream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,15 +13,26 @@
 
 namespace play_test {
 
-// The JSON lines of a trace file (`--trace FILE`), each an object; anything else is skipped.
-inline std::vector<nlohmann::json> ReadTrace(const std::string& path) {
+// The lines of `in` that are JSON objects; anything else is skipped.
+inline std::vector<nlohmann::json> JsonLines(std::istream& in) {
   std::vector<nlohmann::json> lines;
-  std::ifstream in(path);
   for (std::string line; std::getline(in, line);) {
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_object()) lines.push_back(j);
   }
   return lines;
+}
+
+// The JSON lines of a trace file (`--trace FILE`), each an object; anything else is skipped.
+inline std::vector<nlohmann::json> ReadTrace(const std::string& path) {
+  std::ifstream in(path);
+  return JsonLines(in);
+}
+
+// The JSON object lines a run printed (a journey's lines per world, then its summary), in order.
+inline std::vector<nlohmann::json> PrintedLines(const std::string& out) {
+  std::istringstream in(out);
+  return JsonLines(in);
 }
 
 // The summary the run printed last (from its first brace on), or null when there is none.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "HexSides.h"
 #include "WorldGen.h"
 
 namespace worldgen {
@@ -31,14 +32,13 @@ std::map<Key, int> Rings(const WorldDescription& world) {
   if (!world.spawn) return ring;
   std::set<Key> cells;
   for (const Cell& cell : world.cells) cells.insert({cell.x, cell.y});
-  constexpr int kSides[6][2] = {{-1, 1}, {1, 1}, {-2, 0}, {2, 0}, {-1, -1}, {1, -1}};
   std::deque<Key> frontier{*world.spawn};
   ring[*world.spawn] = 0;
   while (!frontier.empty()) {
     const Key at = frontier.front();
     frontier.pop_front();
     for (const auto& side : kSides) {
-      const Key next{at.first + side[0], at.second + side[1]};
+      const Key next{at.first + side.dx, at.second + side.dy};
       if (cells.count(next) != 0 && ring.count(next) == 0) {
         ring[next] = ring[at] + 1;
         frontier.push_back(next);

@@ -1,4 +1,5 @@
 #include "Events.h"
+#include "HexSides.h"
 #include "Numbers.h"
 
 #include <array>
@@ -18,20 +19,9 @@ constexpr double kRevealDistance = 0.55;  // and a landmark a little further
 constexpr double kBridgeDelay = 0.8;      // seconds between the bridge appearing and the tiles opening
 constexpr double kOpenDelay = 0.35;       // real seconds between two tiles the scenario opens
 
-struct Side {
-  const char* name;
-  int dx;
-  int dy;
-};
-// The hexagonal sides in their enum order, with their grid offsets.
-constexpr Side kSides[] = {{"TOP_LEFT", -1, 1}, {"TOP_RIGHT", 1, 1},     {"LEFT", -2, 0},
-                           {"RIGHT", 2, 0},     {"BOTTOM_LEFT", -1, -1}, {"BOTTOM_RIGHT", 1, -1}};
-
 const char* SideBetween(Cell from, Cell to) {
-  for (const Side& side : kSides) {
-    if (from.first + side.dx == to.first && from.second + side.dy == to.second) return side.name;
-  }
-  return nullptr;
+  const int side = SideTowards(from, to);
+  return side >= 0 ? kSides[side].name : nullptr;
 }
 
 std::pair<double, double> CornerSpot(int corner, double distance) {

@@ -1,4 +1,5 @@
 #include "WorldGen.h"
+#include "HexSides.h"
 #include "Numbers.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using Key = std::pair<int, int>;
-
-struct Direction {
-  const char* name;
-  int dx;
-  int dy;
-};
-// The hexagonal sides in their enum order, with their grid offsets.
-constexpr Direction kDirections[] = {{"TOP_LEFT", -1, 1}, {"TOP_RIGHT", 1, 1},     {"LEFT", -2, 0},
-                                     {"RIGHT", 2, 0},     {"BOTTOM_LEFT", -1, -1}, {"BOTTOM_RIGHT", 1, -1}};
 
 std::string Trim(const std::string& s) {
   const auto begin = s.find_first_not_of(" \t\r");
@@ -394,7 +386,7 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   while (!frontier.empty()) {
     const Key at = frontier.front();
     frontier.pop_front();
-    for (const Direction& d : kDirections) {
+    for (const Side& d : kSides) {
       const Key next{at.first + d.dx, at.second + d.dy};
       if (cells.count(next) != 0 && ring.count(next) == 0) {
         ring[next] = ring[at] + 1;
@@ -484,7 +476,7 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
 
   auto unlockDatas = [&](const Key& k, int step, Json& datas) -> bool {
     const double height = heightOf(k, step);
-    for (const Direction& d : kDirections) {
+    for (const Side& d : kSides) {
       const Key next{k.first + d.dx, k.second + d.dy};
       if (cells.count(next) == 0 || step != 0) continue;
       if (gated.count(next) != 0) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "HexSides.h"
 #include "WorldGen.h"
 #include "Numbers.h"
 
@@ -12,22 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using Key = std::pair<int, int>;
-
-struct Side {
-  const char* name;
-  int dx;
-  int dy;
-};
-// The hexagonal sides in their enum order, with their grid offsets.
-constexpr Side kSides[] = {{"TOP_LEFT", -1, 1}, {"TOP_RIGHT", 1, 1},     {"LEFT", -2, 0},
-                           {"RIGHT", 2, 0},     {"BOTTOM_LEFT", -1, -1}, {"BOTTOM_RIGHT", 1, -1}};
-
-int SideTowards(const Key& from, const Key& to) {
-  for (int s = 0; s < 6; ++s) {
-    if (from.first + kSides[s].dx == to.first && from.second + kSides[s].dy == to.second) return s;
-  }
-  return -1;
-}
 
 int Opposite(int side) {
   static constexpr int kOpposite[] = {5, 4, 3, 2, 1, 0};

@@ -375,9 +375,10 @@ void AutoPlayer::Tick(MapManager& mapManager, double now, float dt) {
   }
   selectorSeenAt = -1;
   if (pace.Pausing(now, random)) {
-    // A person stopping to look around.
+    // A person stopping to look around: the pause is no progress, nor time stuck. The time since the last
+    // progress is held where it was, so a bot that is really stuck is still reported after its pauses.
     Release(joystick);
-    lastProgressTime = now;
+    lastProgressTime += dt;
     return;
   }
 

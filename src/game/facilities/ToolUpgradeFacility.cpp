@@ -8,18 +8,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/facilities/FacilityVisual.h"
+#include "game/facilities/ResourceConverter.h"
 #include "game/facilities/GainLabel.h"
 #include "game/facilities/RewardedButtonUI.h"
 #include "game/facilities/ToolUpgradeButtonUI.h"
 #include "game/facilities/ToolUpgradeProgressUI.h"
 #include "game/player/Player.h"
 #include "game/player/ToolHolder.h"
+#include "game/resources/Resource.h"
 #include "game/resources/ResourceAnimation.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/unlock/InteractableArea.h"
 #include "game/world/IGameAdsManager.h"
 #include "game/world/IHapticManager.h"
+#include "game/world/Map.h"
 #include "game/world/Tile.h"
 
 namespace pellora {
@@ -160,7 +163,7 @@ void ToolUpgradeFacility::ConfigureReward(const ToolSO::Upgrade& upgrade) {
   const CurrencyAmount* best = nullptr;
   std::int32_t bestShortfall = 0;
   for (const CurrencyAmount& cost : upgrade.Cost()) {
-    if (cost.Currency() == nullptr) continue;
+    if (cost.Currency() == nullptr || !WorldYields(cost.Currency())) continue;
     const auto held = static_cast<std::int32_t>(std::trunc(cost.Currency()->Value()));
     const std::int32_t shortfall = cost.Amount() - held;
     if (shortfall > bestShortfall) {
@@ -177,6 +180,27 @@ void ToolUpgradeFacility::ConfigureReward(const ToolSO::Upgrade& upgrade) {
     rewardedButtonUI->SetAvailable(_gameAdsManager != nullptr && _gameAdsManager->IsRewardedVideoLoaded());
     rewardedButtonUI->Show();
   }
+}
+
+bool ToolUpgradeFacility::WorldYields(const CurrencySOImpl* currency) {
+  if (!worldCurrenciesRead) {
+    worldCurrenciesRead = true;
+    const Map* map = gameObject().GetComponentInParent<Map>();
+    outsideWorld = map == nullptr;
+    if (map != nullptr) {
+      // Every tile of the map is laid out at load, the closed ones inactive: their resources count too.
+      std::vector<Resource*> resources;
+      map->gameObject().GetComponentsInChildren(resources, true);
+      for (const Resource* resource : resources) worldCurrencies.insert(resource->Currency());
+      std::vector<ResourceConverter*> converters;
+      map->gameObject().GetComponentsInChildren(converters, true);
+      for (const ResourceConverter* converter : converters)
+        worldCurrencies.insert(converter->conversion.Output().Currency());
+      worldCurrencies.erase(nullptr);
+    }
+  }
+  // A workshop outside any world has no world to ask: it offers whatever is short, as it always did.
+  return outsideWorld || worldCurrencies.count(currency) != 0;
 }
 
 void ToolUpgradeFacility::OnEnter() {

@@ -1,6 +1,7 @@
 // The workshop where the player pays to raise the tool's level. Standing in its interactable area shows
 // the upgrade button (the next level, the tool, the price) and, while some cost is short, a rewarded ad
-// for the missing resource. Paying raises the tool's pending level at once; the upgrade then takes its
+// for the missing resource, among those the world it stands in grows or makes (a meadow's workshop never
+// hands out the ice of a later world). Paying raises the tool's pending level at once; the upgrade then takes its
 // duration, shown by the gauge, and completes by raising the tool's level. Upgrades queue: one paid while
 // another runs starts when that one is done. After the last level the workshop shows its maxed sign and
 // no longer reacts to the player. It keeps no state of its own: the tool's save holds both levels, and a
@@ -9,6 +10,8 @@
 // A workshop without a tool, or a tool without upgrades, logs an error and stays off; an upgrade whose
 // duration is not above 0 completes at the next frame.
 #pragma once
+
+#include <unordered_set>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -25,6 +28,7 @@ class ObjectTemplate;
 namespace pellora {
 
 class CurrencyManager;
+class CurrencySOImpl;
 class IGameAdsManager;
 class IHapticManager;
 class InteractableArea;
@@ -81,6 +85,8 @@ class ToolUpgradeFacility : public engine::Component, public engine::di::Injecta
 
   bool EnsurePlayer();
   void ConfigureReward(const ToolSO::Upgrade& upgrade);
+  // Whether the world this workshop stands in yields `currency` (its resources, its converters' output).
+  bool WorldYields(const CurrencySOImpl* currency);
   void StartUpgrade();
   void OnRewardedAvailable(bool available);
 
@@ -95,6 +101,10 @@ class ToolUpgradeFacility : public engine::Component, public engine::di::Injecta
   bool playerInside = false;
   bool rewardRequestRunning = false;
   bool reportedInvalid = false;
+  // What the world's resources and converters yield, read from the map once; none outside a map.
+  std::unordered_set<const CurrencySOImpl*> worldCurrencies;
+  bool worldCurrenciesRead = false;
+  bool outsideWorld = false;
 
   engine::EventToken upgradeClickToken = 0;
   engine::EventToken rewardClickToken = 0;

@@ -14,10 +14,24 @@ using pellora::ToolUpgradeFacility;
 
 namespace {
 
-// The tool's upgrades: level 2 for wood 60 and stone 20 in 2 s, level 3 for wood 100 in 3 s.
+// A harvestable resource yielding `currency`.
+std::string Yielding(const std::string& name, const std::string& currency) {
+  return "{\"name\": \"" + name + "\", \"position\": [2, 0, 2], \"components\": [{\"type\": \"Resource\", " +
+         "\"m_Currency\": {\"asset\": \"" + currency + "\"}, \"m_HittableLevel\": 0, \"m_TotalValue\": 10, " +
+         "\"m_Health\": 2}]}";
+}
+
+// The world grows wood and stone on its closed tile.
+std::string WoodAndStone() {
+  return Yielding("Tree", "Wood") + ", " + Yielding("Rock", "Stone");
+}
+
+// The tool's upgrades: level 2 for wood 60 and stone 20 in 2 s, level 3 for wood 100 in 3 s. `east` is
+// what the closed tile east of the workshop's holds: what the world grows besides.
 struct WorkshopFixture : FacilitiesFixture {
-  WorkshopFixture()
-      : FacilitiesFixture(WorkshopTemplate(), R"({"name": "Workshop", "prefab": "Workshop"})") {}
+  explicit WorkshopFixture(const std::string& east = WoodAndStone(), const std::string& templates = "")
+      : FacilitiesFixture(WorkshopTemplate() + templates, R"({"name": "Workshop", "prefab": "Workshop"})",
+                          east) {}
   ToolUpgradeFacility& Workshop() { return *Find<ToolUpgradeFacility>("Workshop"); }
   void PressUpgrade() { Workshop().upgradeButtonUI->button->Press(); }
   void LandPrice() { Flight(Workshop(), "In").LandAll(); }
@@ -150,6 +164,45 @@ TEST(ToolUpgradeFacility, RewardedAdGrantsTheMissingResourceOnlyWhenItPays) {
   FacilitiesFixture::Flight(workshop, "Out").LandAll();
   EXPECT_FLOAT_EQ(w.stone->Value(), 20);
   EXPECT_FALSE(workshop.rewardedButtonUI->gameObject().activeSelf()) << "nothing is missing now";
+}
+
+TEST(ToolUpgradeFacility, TheAdOffersOnlyWhatTheWorldItStandsInGrowsOrMakes) {
+  // The price of level 2 is wood 60 and stone 20; the player holds wood 50 and no stone, so stone is the
+  // larger shortfall. A world without stone of its own (a meadow facing a price in a later world's ice)
+  // offers the wood instead, or nothing once the wood is held.
+  const std::string quarry =
+      ConverterTemplate("Quarry", "{\"input\": " + Amount("Wood", 10) + ", \"output\": " + Amount("Stone", 2) +
+                                      ", \"delayInSeconds\": 0}");
+  struct Case {
+    const char* world;
+    std::string east;
+    std::string templates;
+    int wood;
+    const char* offered;  // the currency of the ad, or null for no ad
+    int amount;
+  };
+  const Case cases[] = {
+      {"grows wood and stone", WoodAndStone(), "", 50, "Stone", 20},
+      {"grows only wood", Yielding("Tree", "Wood"), "", 50, "Wood", 60},
+      {"grows only wood, which is held", Yielding("Tree", "Wood"), "", 60, nullptr, 0},
+      {"makes its stone from wood", Yielding("Tree", "Wood") + R"(, {"name": "Quarry", "prefab": "Quarry"})",
+       "," + quarry, 50, "Stone", 20},
+      {"grows nothing the price asks for", Yielding("Shell", "Plank"), "", 0, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.world);
+    WorkshopFixture w(c.east, c.templates);
+    ASSERT_EQ(w.loadError, "");
+    w.Load();
+    ToolUpgradeFacility& workshop = w.Workshop();
+    w.wood->SetCurrency(static_cast<float>(c.wood));
+    w.stone->SetCurrency(0);
+    workshop.Area()->OnEnter();
+    ASSERT_EQ(workshop.rewardedButtonUI->gameObject().activeSelf(), c.offered != nullptr);
+    if (c.offered == nullptr) continue;
+    EXPECT_EQ(workshop.rewardedButtonUI->Reward().Currency()->name(), c.offered);
+    EXPECT_EQ(workshop.rewardedButtonUI->Reward().Amount(), c.amount);
+  }
 }
 
 TEST(ToolUpgradeFacility, AToolWithoutUpgradesLeavesTheWorkshopOff) {

@@ -121,6 +121,8 @@ nlohmann::ordered_json WorldLine(const nlohmann::ordered_json& summary) {
   line["longestStuckSeconds"] = summary.value("longestStuckSeconds", 0.0);
   line["lowestCurrency"] = leg["lowestCurrency"];
   line["pricesOutOfReach"] = leg["pricesOutOfReach"];
+  // What the player carries on into the next world (the last one: what is left at its end).
+  if (const auto it = summary.find("currencies"); it != summary.end()) line["currencies"] = *it;
   if (leg.contains("pacing")) line["pacing"] = leg["pacing"];
   return line;
 }

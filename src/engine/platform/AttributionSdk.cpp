@@ -50,7 +50,12 @@ void AttributionSdk::StartSdk() {
 }
 
 std::string AttributionSdk::GetAttributionId() const {
-  return started_ ? attributionId_ : std::string();
+  return AttributionId();
+}
+
+const std::string& AttributionSdk::AttributionId() const {
+  static const std::string kNone;
+  return started_ ? attributionId_ : kNone;
 }
 
 }  // namespace engine::platform

@@ -25,6 +25,8 @@ class AttributionSdk {
   void StartSdk();
   // The SDK's device identifier; empty until the SDK has started.
   std::string GetAttributionId() const;
+  // The same without a copy (empty before the SDK started), for every event's context.
+  const std::string& AttributionId() const;
 
   // What was called, in order, by operation name ("SetIsDebug", "UseChinaHost", "InitSdk" ...).
   const std::vector<std::string>& Calls() const { return calls_; }

@@ -181,6 +181,14 @@ void WebRequest::ReleaseTransfer() {
   WebRequestSystem::ReleaseTransfer(*this);
 }
 
+void WebRequest::FinishWith(WebRequestResult result, WebRequestError kind, std::string_view prefix,
+                            std::string_view text) {
+  done_ = true;
+  result_ = result;
+  errorKind_ = kind;
+  error_.assign(prefix).append(text);
+}
+
 void WebRequest::Finish(WebRequestResult result, WebRequestError kind, std::string error) {
   done_ = true;
   result_ = result;

@@ -90,6 +90,8 @@ class WebRequest {
   friend class WebRequestSystem;
 
   void Finish(WebRequestResult result, WebRequestError kind, std::string error);
+  // The same with the error text `prefix` + `text`, written into the request's kept buffer.
+  void FinishWith(WebRequestResult result, WebRequestError kind, std::string_view prefix, std::string_view text);
   void ReleaseTransfer();
 
   std::string url_;

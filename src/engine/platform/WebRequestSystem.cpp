@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 #include <string_view>
 
@@ -346,17 +347,23 @@ void WebRequestSystem::CompleteTransfer(WebRequest& request, int curlCode) {
   }
   // Free the connection slot now; the handle itself lives as long as the request.
   Remove(request);
+  // The texts go into the request's kept error buffer: a server that stays away costs no allocation.
   if (code != CURLE_OK) {
-    std::string detail = request.errorBuffer_ && request.errorBuffer_[0] != '\0' ? request.errorBuffer_.get()
+    const char* detail = request.errorBuffer_ && request.errorBuffer_[0] != '\0' ? request.errorBuffer_.get()
                                                                                  : curl_easy_strerror(code);
     const WebRequestError kind = ErrorKindOf(code);
-    request.Finish(ResultOf(kind), kind,
-                   kind == WebRequestError::Timeout ? "Request timeout: " + detail : detail);
+    request.FinishWith(ResultOf(kind), kind, kind == WebRequestError::Timeout ? "Request timeout: " : "", detail);
   } else if (status >= 400) {
-    std::string line = request.statusLine_.empty() ? "HTTP " + std::to_string(status) : request.statusLine_;
-    request.Finish(WebRequestResult::ProtocolError, WebRequestError::Http, std::move(line));
+    if (request.statusLine_.empty()) {
+      char line[32];
+      const int n = std::snprintf(line, sizeof line, "HTTP %ld", status);
+      request.FinishWith(WebRequestResult::ProtocolError, WebRequestError::Http, "",
+                         std::string_view(line, static_cast<std::size_t>(std::max(n, 0))));
+    } else {
+      request.FinishWith(WebRequestResult::ProtocolError, WebRequestError::Http, "", request.statusLine_);
+    }
   } else {
-    request.Finish(WebRequestResult::Success, WebRequestError::None, {});
+    request.FinishWith(WebRequestResult::Success, WebRequestError::None, "", "");
   }
 }
 

@@ -38,26 +38,48 @@ std::string GameEventManager::PositionTag(std::int32_t x, std::int32_t y) {
 }
 
 void GameEventManager::TrackEvent(const std::string& eventType, const EventProperties& keyValuePairs) {
-  nlohmann::ordered_json properties = nlohmann::ordered_json::object();
-  properties["app_key"] = eventKitConfig_->PrototypeKey;
-  properties[FirstInstallVersion] = GetFirstInstallVersion();
-  properties["total_app_time"] = FloatToJson(protoTimeManager_->TotalAppTime());
-  properties["world_id"] = mapManager_->GetCurrentWorldID();
+  // The value is a JSON object written as text into a kept buffer (what the JSON library's compact dump
+  // of the same object writes): events come all game long.
+  static constexpr const char* kCommon[] = {"app_key", FirstInstallVersion, "total_app_time", "world_id"};
+  for (std::size_t i = 0; i < keyValuePairs.size(); ++i) {
+    const std::string& name = keyValuePairs[i].first;
+    bool repeated = false;
+    for (const char* common : kCommon) repeated = repeated || name == common;
+    for (std::size_t j = 0; j < i && !repeated; ++j) repeated = keyValuePairs[j].first == name;
+    if (repeated) throw std::invalid_argument("Key already put: " + name);
+  }
+  std::string& out = value_;
+  out.assign("{\"app_key\":");
+  AppendJsonString(out, eventKitConfig_->PrototypeKey);
+  out += ",\"";
+  out += FirstInstallVersion;
+  out += "\":";
+  AppendJsonString(out, GetFirstInstallVersion());
+  out += ",\"total_app_time\":";
+  AppendJsonFloat(out, protoTimeManager_->TotalAppTime());
+  out += ",\"world_id\":";
+  AppendJsonInteger(out, mapManager_->GetCurrentWorldID());
   for (const auto& [name, value] : keyValuePairs) {
-    if (properties.contains(name)) throw std::invalid_argument("Key already put: " + name);
-    properties[name] = std::visit(
-        [](const auto& v) -> nlohmann::ordered_json {
+    out += ',';
+    AppendJsonString(out, name);
+    out += ':';
+    std::visit(
+        [&out](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, float>) {
-            return FloatToJson(v);
+          if constexpr (std::is_same_v<T, std::string>) {
+            AppendJsonString(out, v);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            out += v ? "true" : "false";
+          } else if constexpr (std::is_same_v<T, float>) {
+            AppendJsonFloat(out, v);
           } else {
-            return nlohmann::ordered_json(v);
+            AppendJsonInteger(out, v);
           }
         },
         value);
   }
-  eventSender_->SendEvent(eventType,
-                          properties.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  out += '}';
+  eventSender_->SendEvent(eventType, out);
 }
 
 }  // namespace pellora

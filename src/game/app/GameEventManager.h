@@ -47,6 +47,7 @@ class GameEventManager : public IGameEventManager {
   std::shared_ptr<const EventKitConfig> eventKitConfig_;
   ICurrentWorldIdProvider* mapManager_;
   std::optional<std::string> firstInstallVersion_;
+  std::string value_;  // the event's value being written, its room kept
 };
 
 }  // namespace pellora

@@ -102,13 +102,14 @@ void TransformAnim::Sample(float t) {
 }
 
 engine::Sequence TransformAnim::AnimateSequence(Callback callback) {
-  // The end position is fixed when the run starts.
-  const glm::vec3 start = transform().localPosition();
-  const glm::vec3 end = start + m_LocalOffset;
+  // The end position is fixed when the run starts. The run's ends are kept on the component (a new run
+  // stops the one before), so that the steps capture only `this` and fit in std::function's own room.
+  runStart_ = transform().localPosition();
+  runEnd_ = runStart_ + m_LocalOffset;
   return Run(
       this, m_Duration, &m_Curve, false,
-      [this, start, end](float c) { transform().SetLocalPosition(start + (end - start) * c); },
-      [this, end] { transform().SetLocalPosition(end); }, std::move(callback));
+      [this](float c) { transform().SetLocalPosition(runStart_ + (runEnd_ - runStart_) * c); },
+      [this] { transform().SetLocalPosition(runEnd_); }, std::move(callback));
 }
 
 }  // namespace pellora

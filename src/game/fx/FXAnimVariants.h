@@ -77,6 +77,10 @@ class TransformAnim : public FXAnim {
   // Offsets from wherever the object stands now.
   void Sample(float t) override;
   engine::Sequence AnimateSequence(Callback callback) override;
+
+ private:
+  glm::vec3 runStart_{0};  // where the current run started and ends
+  glm::vec3 runEnd_{0};
 };
 
 }  // namespace pellora

@@ -28,25 +28,18 @@ glm::quat ResourceAnimation::RandomRotation() {
   return glm::normalize(glm::quat(b * std::cos(u3), a * std::sin(u2), a * std::cos(u2), b * std::sin(u3)));
 }
 
-void ResourceAnimation::Launch(CurrencySOImpl* currency, int count,
-                               const std::function<void(engine::Ref<engine::GameObject>, Callback)>& startFlight,
-                               Callback endCallback) {
-  PoolManager* pools = PoolManager::Instance();
-  if (pools == nullptr || currency == nullptr || currency->pickupTemplate == nullptr) {
+int ResourceAnimation::IconsToLaunch(CurrencySOImpl* currency, int count, Callback& endCallback) {
+  if (PoolManager::Instance() == nullptr || currency == nullptr || currency->pickupTemplate == nullptr) {
     engine::Log::Warning("[ResourceAnimation] " + name() + ": no pool, currency or pickup template; nothing flies");
     if (endCallback) endCallback();
-    return;
+    return 0;
   }
-  const int icons = std::max(count, 1);
-  for (int i = 0; i < icons; ++i) {
-    const bool last = i == icons - 1;
-    engine::GameObject* icon = pools->Spawn(*currency->pickupTemplate);
-    if (icon == nullptr) {
-      if (last && endCallback) endCallback();
-      continue;
-    }
-    startFlight(engine::Ref<engine::GameObject>(icon), last ? std::move(endCallback) : Callback());
-  }
+  return std::max(count, 1);
+}
+
+engine::GameObject* ResourceAnimation::SpawnIcon(CurrencySOImpl& currency) {
+  PoolManager* pools = PoolManager::Instance();
+  return pools != nullptr && currency.pickupTemplate != nullptr ? pools->Spawn(*currency.pickupTemplate) : nullptr;
 }
 
 void ResourceAnimation::ReleaseIcon(const engine::Ref<engine::GameObject>& icon) {

@@ -58,10 +58,24 @@ class ResourceAnimation : public engine::Component {
 
   // Spawns the icons of a call and hands each to `startFlight` with its callback (the end callback for
   // the last one). Without a pool, a currency or its pickup template nothing flies and the end callback
-  // runs at once.
-  void Launch(CurrencySOImpl* currency, int count,
-              const std::function<void(engine::Ref<engine::GameObject>, Callback)>& startFlight,
-              Callback endCallback);
+  // runs at once. `startFlight` is called in place (no std::function is made of it), so a flight's start
+  // costs no allocation whatever it captures.
+  template <class StartFlight>
+  void Launch(CurrencySOImpl* currency, int count, StartFlight&& startFlight, Callback endCallback) {
+    const int icons = IconsToLaunch(currency, count, endCallback);
+    for (int i = 0; i < icons; ++i) {
+      const bool last = i == icons - 1;
+      engine::GameObject* icon = SpawnIcon(*currency);
+      if (icon == nullptr) {
+        if (last && endCallback) endCallback();
+        continue;
+      }
+      startFlight(engine::Ref<engine::GameObject>(icon), last ? std::move(endCallback) : Callback());
+    }
+  }
+  // How many icons fly (at least one); 0, after running `endCallback`, when nothing can fly.
+  int IconsToLaunch(CurrencySOImpl* currency, int count, Callback& endCallback);
+  static engine::GameObject* SpawnIcon(CurrencySOImpl& currency);
   static void ReleaseIcon(const engine::Ref<engine::GameObject>& icon);
   static void Place(const engine::Ref<engine::GameObject>& icon, const glm::vec3& position);
   static void Turn(const engine::Ref<engine::GameObject>& icon, const glm::quat& from, const glm::quat& to, float t);

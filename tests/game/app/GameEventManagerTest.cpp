@@ -1,8 +1,12 @@
 #include "game/app/GameEventManager.h"
+#include "game/kits/events/Event.h"
 
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -101,6 +105,36 @@ TEST_F(GameEventManagerTest, FirstInstallVersionSurvivesAnUpdate) {
   updated.TrackEvent("e");
   EXPECT_NE(sender.sent.back().value.find("\"first_install_version\":\"1.2.0\""), std::string::npos);
   EXPECT_EQ(updated.GetFirstInstallVersion(), "1.2.0");
+}
+
+// The value is written as text: it must be what the JSON library makes of the same object.
+TEST_F(GameEventManagerTest, TheValueIsTheLibrarysDumpOfItsObject) {
+  GameEventManager events(&times, &sender, config, &world);
+  const EventProperties properties = {{"text", std::string(R"(quote " back \ ctl)") + "\x01 Ünï \xff"},
+                                      {"count", std::int32_t{-2147483647 - 1}},
+                                      {"ratio", 0.3f},
+                                      {"big", 1e20f},
+                                      {"nan", std::numeric_limits<float>::quiet_NaN()},
+                                      {"no", false}};
+  events.TrackEvent("odd", properties);
+  ASSERT_EQ(sender.sent.size(), 1u);
+  nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+  expected["app_key"] = config->PrototypeKey;
+  expected["first_install_version"] = events.GetFirstInstallVersion();
+  expected["total_app_time"] = FloatToJson(times.TotalAppTime());
+  expected["world_id"] = world.world;
+  for (const auto& [name, value] : properties) {
+    expected[name] = std::visit(
+        [](const auto& v) -> nlohmann::ordered_json {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+            return FloatToJson(v);
+          } else {
+            return nlohmann::ordered_json(v);
+          }
+        },
+        value);
+  }
+  EXPECT_EQ(sender.sent[0].value, expected.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 TEST_F(GameEventManagerTest, RepeatedPropertyNamesAreRefusedAndNothingIsSent) {

@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/kits/events/Event.h"
+
 namespace pellora {
 
-std::string PlacementIdFor(const AdPlacementSetting& setting, DeviceTarget target) {
+const std::string& PlacementIdFor(const AdPlacementSetting& setting, DeviceTarget target) {
   switch (target) {
     case DeviceTarget::Android:
       return setting.AndroidPlacementId;
@@ -23,6 +25,16 @@ std::string BaseEvent(const std::string& placementName, AdType type, const std::
   value["med_id"] = "max";
   value["med_placement"] = adUnitId;
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void AppendBaseEvent(std::string& out, std::string_view placementName, AdType type, std::string_view adUnitId) {
+  out += "{\"zorvik_placement\":";
+  AppendJsonString(out, placementName);
+  out += ",\"type\":";
+  AppendJsonString(out, ToEventName(type));
+  out += ",\"med_id\":\"max\",\"med_placement\":";
+  AppendJsonString(out, adUnitId);
+  out += '}';
 }
 
 }  // namespace pellora

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/kits/ads/AdsKitSetting.h"
@@ -23,11 +24,14 @@ using EventObserver = std::function<void(const std::string& eventType, const std
 
 // The ad unit id of a placement on the device's platform; std::out_of_range "Unsupported plateform "
 // + name on any other.
-std::string PlacementIdFor(const AdPlacementSetting& setting, DeviceTarget target);
+const std::string& PlacementIdFor(const AdPlacementSetting& setting, DeviceTarget target);
 
 // The value of the kit's request events: {"zorvik_placement", "type", "med_id", "med_placement"}.
 // Fails (std::invalid_argument) for a placement without settings.
 std::string BaseEvent(const std::string& placementName, AdType type, const std::string& adUnitId);
+// The same value as compact JSON text appended to `out`, byte for byte what BaseEvent returns, without
+// building a JSON value (the request events come with every ad).
+void AppendBaseEvent(std::string& out, std::string_view placementName, AdType type, std::string_view adUnitId);
 
 template <class T>
 class APlacement : public IAdCallbacks {
@@ -110,12 +114,17 @@ class APlacement : public IAdCallbacks {
 
   void SendRequestEvent(const char* eventType, const std::string& name, AdType type) {
     try {
-      const std::optional<std::string> id = placementMapping.count(name) != 0
-                                                ? std::optional<std::string>(PlacementIdFor(
-                                                      placementMapping.at(name), deviceManager_.GetDeviceTarget()))
-                                                : std::nullopt;
-      if (!id) throw std::invalid_argument("no setting for the placement \"" + name + "\"");
-      if (eventObserver_) eventObserver_(eventType, BaseEvent(name, type, *id));
+      auto setting = placementMapping.find(name);
+      if (setting == placementMapping.end()) {
+        throw std::invalid_argument("no setting for the placement \"" + name + "\"");
+      }
+      const std::string& id = PlacementIdFor(setting->second, deviceManager_.GetDeviceTarget());
+      if (!eventObserver_) return;
+      // Written into kept buffers: these events come with every ad.
+      eventType_.assign(eventType);
+      eventValue_.clear();
+      AppendBaseEvent(eventValue_, name, type, id);
+      eventObserver_(eventType_, eventValue_);
     } catch (const std::exception& e) {
       Debugger::Error(std::string("Cannot build the event ") + eventType + ": " + e.what());
     }
@@ -128,6 +137,8 @@ class APlacement : public IAdCallbacks {
   std::map<std::string, T> placementDictionary;
   std::map<std::string, AdPlacementSetting> placementMapping;
   bool isSetUp_ = false;
+  std::string eventType_;   // the request event being sent
+  std::string eventValue_;
 };
 
 }  // namespace pellora

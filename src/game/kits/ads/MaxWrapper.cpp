@@ -67,17 +67,63 @@ void MaxWrapper::SetAdCallbacks(MediationAdFormat format, IAdCallbacks* callback
   callbacks_[static_cast<int>(format)] = callbacks;
 }
 
-template <class Call>
-void MaxWrapper::Dispatch(MediationAdFormat format, Call call) {
-  executor_.ExecuteInUpdate(lifetime_, [this, format, call = std::move(call)] {
-    IAdCallbacks* callbacks = callbacks_[static_cast<int>(format)];
-    if (callbacks == nullptr) {
-      Debugger::Error(std::string("No placement handles the ") + engine::platform::ToString(format) +
-                      " answer of the SDK; it is dropped");
-      return;
+MaxWrapper::Answer& MaxWrapper::TakeAnswer(Answer::Kind kind, MediationAdFormat format) {
+  Answer* answer = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(answersMutex_);
+    if (!freeAnswers_.empty()) {
+      answer = freeAnswers_.back();
+      freeAnswers_.pop_back();
+    } else {
+      answers_.push_back(std::make_unique<Answer>());
+      answer = answers_.back().get();
+      freeAnswers_.reserve(answers_.size());  // giving every record back never allocates
     }
-    call(*callbacks);
+  }
+  answer->kind = kind;
+  answer->format = format;
+  return *answer;
+}
+
+void MaxWrapper::Post(Answer& answer) {
+  // Only `this` and the record are captured: the action fits in std::function's own room.
+  executor_.ExecuteInUpdate(lifetime_, [this, record = &answer] {
+    Deliver(*record);
+    std::lock_guard<std::mutex> lock(answersMutex_);
+    freeAnswers_.push_back(record);
   });
+}
+
+void MaxWrapper::Deliver(const Answer& answer) {
+  IAdCallbacks* callbacks = callbacks_[static_cast<int>(answer.format)];
+  if (callbacks == nullptr) {
+    Debugger::Error(std::string("No placement handles the ") + engine::platform::ToString(answer.format) +
+                    " answer of the SDK; it is dropped");
+    return;
+  }
+  switch (answer.kind) {
+    case Answer::Kind::Loaded:
+      callbacks->OnLoaded(answer.adInfo);
+      break;
+    case Answer::Kind::LoadFailed:
+      callbacks->OnLoadFailed(answer.adUnitId, answer.error);
+      break;
+    case Answer::Kind::Displayed:
+      callbacks->OnDisplayed(answer.adInfo);
+      break;
+    case Answer::Kind::DisplayFailed:
+      callbacks->OnDisplayFailed(answer.adInfo, answer.error);
+      break;
+    case Answer::Kind::Hidden:
+      callbacks->OnHidden(answer.adInfo);
+      break;
+    case Answer::Kind::RevenuePaid:
+      callbacks->OnRevenuePaid(answer.adInfo);
+      break;
+    case Answer::Kind::ReceivedReward:
+      callbacks->OnReceivedReward(answer.adInfo);
+      break;
+  }
 }
 
 // The SDK's thread from here on: only hand-overs.
@@ -99,31 +145,47 @@ void MaxWrapper::OnSdkInitialized(const engine::platform::SdkConfiguration& conf
 }
 
 void MaxWrapper::OnAdLoaded(const AdInfo& adInfo) {
-  Dispatch(adInfo.format, [adInfo](IAdCallbacks& c) { c.OnLoaded(adInfo); });
+  Answer& answer = TakeAnswer(Answer::Kind::Loaded, adInfo.format);
+  answer.adInfo = adInfo;
+  Post(answer);
 }
 
 void MaxWrapper::OnAdLoadFailed(MediationAdFormat format, const std::string& adUnitId, const ErrorInfo& error) {
-  Dispatch(format, [adUnitId, error](IAdCallbacks& c) { c.OnLoadFailed(adUnitId, error); });
+  Answer& answer = TakeAnswer(Answer::Kind::LoadFailed, format);
+  answer.adUnitId = adUnitId;
+  answer.error = error;
+  Post(answer);
 }
 
 void MaxWrapper::OnAdDisplayed(const AdInfo& adInfo) {
-  Dispatch(adInfo.format, [adInfo](IAdCallbacks& c) { c.OnDisplayed(adInfo); });
+  Answer& answer = TakeAnswer(Answer::Kind::Displayed, adInfo.format);
+  answer.adInfo = adInfo;
+  Post(answer);
 }
 
 void MaxWrapper::OnAdDisplayFailed(const AdInfo& adInfo, const ErrorInfo& error) {
-  Dispatch(adInfo.format, [adInfo, error](IAdCallbacks& c) { c.OnDisplayFailed(adInfo, error); });
+  Answer& answer = TakeAnswer(Answer::Kind::DisplayFailed, adInfo.format);
+  answer.adInfo = adInfo;
+  answer.error = error;
+  Post(answer);
 }
 
 void MaxWrapper::OnAdHidden(const AdInfo& adInfo) {
-  Dispatch(adInfo.format, [adInfo](IAdCallbacks& c) { c.OnHidden(adInfo); });
+  Answer& answer = TakeAnswer(Answer::Kind::Hidden, adInfo.format);
+  answer.adInfo = adInfo;
+  Post(answer);
 }
 
 void MaxWrapper::OnAdRevenuePaid(const AdInfo& adInfo) {
-  Dispatch(adInfo.format, [adInfo](IAdCallbacks& c) { c.OnRevenuePaid(adInfo); });
+  Answer& answer = TakeAnswer(Answer::Kind::RevenuePaid, adInfo.format);
+  answer.adInfo = adInfo;
+  Post(answer);
 }
 
 void MaxWrapper::OnAdReceivedReward(const AdInfo& adInfo, const std::string& /*rewardLabel*/, int /*rewardAmount*/) {
-  Dispatch(adInfo.format, [adInfo](IAdCallbacks& c) { c.OnReceivedReward(adInfo); });
+  Answer& answer = TakeAnswer(Answer::Kind::ReceivedReward, adInfo.format);
+  answer.adInfo = adInfo;
+  Post(answer);
 }
 
 }  // namespace pellora

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+#include <mutex>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -67,9 +69,21 @@ class MaxWrapper final : public APublishersWrapper, private engine::platform::Me
   void OnAdReceivedReward(const engine::platform::AdInfo& adInfo, const std::string& rewardLabel,
                           int rewardAmount) override;
 
-  // Runs `call` with the format's adapter on the main thread, next frame.
-  template <class Call>
-  void Dispatch(engine::platform::MediationAdFormat format, Call call);
+  // One answer of the SDK on its way to the main thread. The records are kept and filled again (their
+  // strings and lists keep their room), so an answer costs no allocation once ads have come a few times.
+  struct Answer {
+    enum class Kind { Loaded, LoadFailed, Displayed, DisplayFailed, Hidden, RevenuePaid, ReceivedReward };
+    Kind kind = Kind::Loaded;
+    engine::platform::MediationAdFormat format = engine::platform::MediationAdFormat::Interstitial;
+    engine::platform::AdInfo adInfo;
+    engine::platform::ErrorInfo error;
+    std::string adUnitId;
+  };
+  // Any thread: a free record (a new one when every record is on its way).
+  Answer& TakeAnswer(Answer::Kind kind, engine::platform::MediationAdFormat format);
+  // Hands the record to the main thread, where the format's adapter gets it next frame.
+  void Post(Answer& answer);
+  void Deliver(const Answer& answer);
 
   engine::platform::MediationSdk& sdk_;
   std::shared_ptr<const bool> sdkAlive_;
@@ -81,6 +95,10 @@ class MaxWrapper final : public APublishersWrapper, private engine::platform::Me
   IAdCallbacks* callbacks_[3] = {nullptr, nullptr, nullptr};
   bool sdkInitialized_ = false;
   bool initializeAnswered_ = false;
+  // Every answer record made, and those free to fill; under the lock (the SDK's thread takes them).
+  std::mutex answersMutex_;
+  std::vector<std::unique_ptr<Answer>> answers_;
+  std::vector<Answer*> freeAnswers_;
   // The executor runs the posted answers only while this lives.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
   // Taken on the main thread at construction: the SDK's thread never looks it up.

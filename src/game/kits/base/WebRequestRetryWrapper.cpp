@@ -31,6 +31,15 @@ WebRequestRetryWrapper::WebRequestRetryWrapper(RequestCreator creator, ShouldRet
   request_ = requestCreator();
 }
 
+WebRequestRetryWrapper::WebRequestRetryWrapper(engine::platform::WebRequest& keptRequest,
+                                               ShouldRetry shouldRetryFunction, int timeOutByTry,
+                                               int totalRequestTimeout, int maxAutoRetry)
+    : ShouldRetryFunction(shouldRetryFunction ? std::move(shouldRetryFunction) : ShouldRetry(&DefaultShouldRetry)),
+      TimeOutByTry(timeOutByTry),
+      TotalRetriesTimeout(totalRequestTimeout),
+      MaxAutoRetry(maxAutoRetry),
+      kept_(&keptRequest) {}
+
 bool WebRequestRetryWrapper::DefaultShouldRetry(const WebRequestRetryWrapper& wrapper) {
   const engine::platform::WebRequest* request = wrapper.Request();
   if (request == nullptr) return false;
@@ -55,6 +64,10 @@ void WebRequestRetryWrapper::Retry() {
 }
 
 void WebRequestRetryWrapper::ReplaceRequest() {
+  if (kept_ != nullptr) {
+    kept_->Reset();  // the same set-up, sent again
+    return;
+  }
   if (request_) request_->Dispose();
   request_.reset();
   request_ = requestCreator();
@@ -62,13 +75,14 @@ void WebRequestRetryWrapper::ReplaceRequest() {
 
 void WebRequestRetryWrapper::Abort() {
   explicitStop_ = true;
-  if (request_) request_->Abort();
+  if (engine::platform::WebRequest* request = Request()) request->Abort();
   requestStatus_ = RequestErrorStatus::Canceled;
 }
 
 bool WebRequestRetryWrapper::KeepWaiting() const {
   const double now = Now();
-  return !explicitStop_ && request_ != nullptr && !request_->IsDone() &&
+  const engine::platform::WebRequest* request = Request();
+  return !explicitStop_ && request != nullptr && !request->IsDone() &&
          now - requestTryStartTime_ < TimeOutByTry && now - firstRequestStartTime_ < TotalRetriesTimeout;
 }
 
@@ -78,7 +92,7 @@ engine::Sequence WebRequestRetryWrapper::SendWebRequest() {
   firstRequestStartTime_ = Now();
   for (;;) {
     requestTryStartTime_ = Now();
-    if (request_) request_->Send();
+    if (engine::platform::WebRequest* request = Request()) request->Send();
     ++currentNumberOfTry_;
 
     // A try that runs out of time is not aborted: the wrapper only stops waiting for it.
@@ -99,8 +113,8 @@ engine::Sequence WebRequestRetryWrapper::SendWebRequest() {
       co_return;
     }
     timedOut_ = now - requestTryStartTime_ >= TimeOutByTry;
-    const bool succeeded =
-        request_ != nullptr && request_->IsDone() && request_->Result() == WebRequestResult::Success;
+    const engine::platform::WebRequest* request = Request();
+    const bool succeeded = request != nullptr && request->IsDone() && request->Result() == WebRequestResult::Success;
     if (succeeded && !timedOut_) {
       requestStatus_ = RequestErrorStatus::None;
       co_return;
@@ -118,8 +132,7 @@ engine::Sequence WebRequestRetryWrapper::SendWebRequest() {
       continue;
     }
 
-    const WebRequestResult result =
-        request_ != nullptr ? request_->Result() : WebRequestResult::ConnectionError;
+    const WebRequestResult result = request != nullptr ? request->Result() : WebRequestResult::ConnectionError;
     if (result == WebRequestResult::ProtocolError) {
       requestStatus_ = RequestErrorStatus::HttpError;
     } else if (result == WebRequestResult::ConnectionError) {

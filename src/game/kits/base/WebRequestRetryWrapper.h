@@ -28,6 +28,11 @@ class WebRequestRetryWrapper : public IWebRequestRetryWrapper {
   explicit WebRequestRetryWrapper(RequestCreator requestCreator, ShouldRetry shouldRetryFunction = nullptr,
                                   int timeOutByTry = StandardRequestTimeout,
                                   int totalRequestTimeout = CrucialRequestTimeout, int maxAutoRetry = 0);
+  // The same on a request the caller keeps (set up already, and not in flight): each try resets and
+  // sends it again instead of building a new one. It must outlive the wrapper.
+  explicit WebRequestRetryWrapper(engine::platform::WebRequest& keptRequest, ShouldRetry shouldRetryFunction = nullptr,
+                                  int timeOutByTry = StandardRequestTimeout,
+                                  int totalRequestTimeout = CrucialRequestTimeout, int maxAutoRetry = 0);
 
   // Retries a try whose server failed (5xx), or that timed out after its answer came, while fewer than
   // MaxAutoRetry sends were made. Client errors and connection errors are never retried.
@@ -36,7 +41,7 @@ class WebRequestRetryWrapper : public IWebRequestRetryWrapper {
   int currentNumberOfTry() const override { return currentNumberOfTry_; }
   bool TimedOut() const override { return timedOut_; }
   RequestErrorStatus requestStatus() const override { return requestStatus_; }
-  engine::platform::WebRequest* Request() const override { return request_.get(); }
+  engine::platform::WebRequest* Request() const override { return kept_ != nullptr ? kept_ : request_.get(); }
   bool IsConnectedToInternet() const override;
   void Retry() override;
   engine::Sequence SendWebRequest() override;
@@ -59,6 +64,7 @@ class WebRequestRetryWrapper : public IWebRequestRetryWrapper {
   void ReplaceRequest();
 
   std::unique_ptr<engine::platform::WebRequest> request_;
+  engine::platform::WebRequest* kept_ = nullptr;  // the caller's request, when it keeps one
   int currentNumberOfTry_ = 0;
   bool timedOut_ = false;
   RequestErrorStatus requestStatus_ = RequestErrorStatus::None;

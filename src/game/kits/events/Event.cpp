@@ -234,28 +234,55 @@ Event::Builder::Builder(const char* eventType, const char* eventValue) {
   Precondition::CheckNotNull(eventValue, kShouldNotBeNull);
   fields_.emplace_back("event_type", std::string(eventType));
   fields_.emplace_back("value", std::string(eventValue));
+  used_ = fields_.size();
 }
 
 Event::Builder::Builder(std::string eventType, std::string eventValue) {
   fields_.emplace_back("event_type", std::move(eventType));
   fields_.emplace_back("value", std::move(eventValue));
+  used_ = fields_.size();
+}
+
+Event::Builder::Builder(Event&& recycled, std::string_view eventType, std::string_view eventValue)
+    : fields_(std::move(recycled.fields_)) {
+  recycled.fields_.clear();
+  PutText("event_type", eventType);
+  PutText("value", eventValue);
 }
 
 bool Event::Builder::Has(std::string_view fieldName) const {
-  for (const auto& field : fields_) {
-    if (field.first == fieldName) return true;
+  for (std::size_t i = 0; i < used_; ++i) {
+    if (fields_[i].first == fieldName) return true;
   }
   return false;
 }
 
+std::pair<std::string, EventFieldValue>& Event::Builder::NextField(std::string_view fieldName) {
+  if (Has(fieldName)) throw std::invalid_argument("Key already put: " + std::string(fieldName));
+  if (used_ == fields_.size()) fields_.emplace_back();
+  auto& field = fields_[used_++];
+  field.first.assign(fieldName);
+  return field;
+}
+
 Event::Builder& Event::Builder::Put(const char* fieldName, EventFieldValue fieldValue) {
   Precondition::CheckNotNull(fieldName, kShouldNotBeNull);
-  return Put(std::string(fieldName), std::move(fieldValue));
+  NextField(fieldName).second = std::move(fieldValue);
+  return *this;
 }
 
 Event::Builder& Event::Builder::Put(const std::string& fieldName, EventFieldValue fieldValue) {
-  if (Has(fieldName)) throw std::invalid_argument("Key already put: " + fieldName);
-  fields_.emplace_back(fieldName, std::move(fieldValue));
+  NextField(fieldName).second = std::move(fieldValue);
+  return *this;
+}
+
+Event::Builder& Event::Builder::PutText(std::string_view fieldName, std::string_view text) {
+  EventFieldValue& value = NextField(fieldName).second;
+  if (auto* kept = std::get_if<std::string>(&value)) {
+    kept->assign(text);
+  } else {
+    value.emplace<std::string>(text);
+  }
   return *this;
 }
 

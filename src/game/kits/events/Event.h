@@ -23,6 +23,9 @@ class Event {
   class Builder;
   struct EventList;
 
+  // An event without fields: the room a sender keeps for the next event it builds.
+  Event() = default;
+
   const Fields& fields() const { return fields_; }
   bool HasField(std::string_view key) const { return Find(key) != nullptr; }
   // Nothing when the field is absent.
@@ -56,18 +59,33 @@ class Event::Builder {
   // Puts "event_type" and "value", in that order. A null text fails with "Should not be null".
   Builder(const char* eventType, const char* eventValue);
   Builder(std::string eventType, std::string eventValue);
+  // The same on the storage of an event that is no longer needed: its fields' names and texts are
+  // written over in place, so that a sender building events all game long allocates nothing once its
+  // recycled events have grown.
+  Builder(Event&& recycled, std::string_view eventType, std::string_view eventValue);
 
   // Adds one field; a name already present fails with std::invalid_argument "Key already put: " + name,
   // a null name with "Should not be null".
   Builder& Put(const char* fieldName, EventFieldValue fieldValue);
   Builder& Put(const std::string& fieldName, EventFieldValue fieldValue);
+  // A text field, copied into the room of the field it takes (the same checks).
+  Builder& PutText(std::string_view fieldName, std::string_view text);
 
   bool Has(std::string_view fieldName) const;
   // A copy of the map: later changes to the builder do not reach the event.
-  Event Build() const { return Event(fields_); }
+  Event Build() const& { return Event(Fields(fields_.begin(), fields_.begin() + static_cast<std::ptrdiff_t>(used_))); }
+  // The map itself, for a builder that is done with.
+  Event Build() && {
+    fields_.resize(used_);
+    return Event(std::move(fields_));
+  }
 
  private:
-  Fields fields_;
+  // The next field's slot, named `fieldName` (a slot kept from a recycled event when there is one).
+  std::pair<std::string, EventFieldValue>& NextField(std::string_view fieldName);
+
+  Fields fields_;         // the fields put, then the recycled room not used yet
+  std::size_t used_ = 0;  // fields put
 };
 
 struct Event::EventList {

@@ -1,6 +1,8 @@
 #include "game/kits/events/EventSender.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -24,6 +26,9 @@ namespace pellora {
 namespace {
 
 constexpr const char* kLocalEventIndex = "local_event_index";
+// Events and lists kept for reuse beyond these are let go.
+constexpr std::size_t kMaxSpareEvents = 2 * EventStorage::MaxEvents;
+constexpr std::size_t kMaxSpareLists = 8;
 
 void MarkResent(Event& event) {
   static constexpr std::string_view kField = kLocalEventIndex;
@@ -118,7 +123,7 @@ void EventSender::EnableTrackingTransparency(bool enabled,
 
 void EventSender::SendEvent(const std::string& eventType, const std::string& value) {
   CheckInitialized();
-  Send(Event::Builder(eventType, value));
+  Send(Event::Builder(TakeSpareEvent(), eventType, value));
 }
 
 void EventSender::SendActivityReportEvent(const std::string& eventType, const std::string& eventValue) {
@@ -145,18 +150,19 @@ void EventSender::AddInterceptor(std::shared_ptr<EventInterceptor> interceptor) 
 
 void EventSender::Send(Event::Builder builder) {
   const bool online = engine::platform::Reachability::IsInternetReachable();
-  builder.Put("installation_id", installationIdProvider_->GetInstallationId());
+  builder.PutText("installation_id", installationIdProvider_->GetInstallationId());
   builder.Put("local_ts_millis", engine::platform::Clock::UnixMillisNow());
   builder.Put("online", online);
-  builder.Put("vendor_id", VendorId);
-  builder.Put("apps_flyer_id",
-              host_->runtime().System<engine::platform::AttributionSdk>().GetAttributionId());
-  builder.Put("os_version", deviceManager_->GetDeviceVersion());
+  builder.PutText("vendor_id", VendorId);
+  builder.PutText("apps_flyer_id", host_->runtime().System<engine::platform::AttributionSdk>().AttributionId());
+  builder.PutText("os_version", deviceManager_->GetDeviceVersion());
   builder.Put(kLocalEventIndex, sessionEventIndex_++);
   // Travels with the event when it is sent again, so that the collector can tell a repeat.
-  builder.Put(EventIdField, engine::platform::RandomUuidV4());
+  char eventId[36];
+  engine::platform::WriteRandomUuidV4(eventId);
+  builder.PutText(EventIdField, std::string_view(eventId, sizeof eventId));
   for (const auto& interceptor : interceptors_) interceptor->Intercept(builder);
-  Event event = builder.Build();
+  Event event = std::move(builder).Build();
   if (online) {
     pendingEvents_.push_back(std::move(event));
     // On disk before SendEvent returns, online too: a game killed before the collector answers finds
@@ -184,7 +190,7 @@ void EventSender::WriteOfflineFile() {
   // Every event the collector has not taken yet: those of unanswered batches (oldest first), the stored
   // ones, then the ones waiting in memory; at most MaxEvents, the newest kept.
   std::size_t total = persistedEvents_.size() + pendingEvents_.size();
-  for (const auto& [id, events] : batchesInFlight_) total += events.size();
+  for (const Batch& batch : batchesInFlight_) total += batch.events.size();
   std::size_t skip = total > EventStorage::MaxEvents ? total - EventStorage::MaxEvents : 0;
   eventStorage_->BeginRewrite();
   auto add = [&](const std::vector<Event>& events) {
@@ -196,7 +202,7 @@ void EventSender::WriteOfflineFile() {
       eventStorage_->AddToRewrite(event);
     }
   };
-  for (const auto& [id, events] : batchesInFlight_) add(events);
+  for (const Batch& batch : batchesInFlight_) add(batch.events);
   add(persistedEvents_);
   add(pendingEvents_);
   eventStorage_->CommitRewrite();
@@ -204,19 +210,24 @@ void EventSender::WriteOfflineFile() {
 
 void EventSender::PersistResentEvents(std::vector<Event> older, std::vector<Event> newer) {
   if (older.empty() && newer.empty()) return;
-  std::vector<Event> list = std::move(older);
-  for (Event& event : list) MarkResent(event);
-  std::move(persistedEvents_.begin(), persistedEvents_.end(), std::back_inserter(list));
-  for (Event& event : newer) {
-    MarkResent(event);
-    list.push_back(std::move(event));
+  // `older` before the stored events, `newer` after them, in the stored list's own room.
+  for (Event& event : older) MarkResent(event);
+  for (Event& event : newer) MarkResent(event);
+  persistedEvents_.insert(persistedEvents_.begin(), std::make_move_iterator(older.begin()),
+                          std::make_move_iterator(older.end()));
+  persistedEvents_.insert(persistedEvents_.end(), std::make_move_iterator(newer.begin()),
+                          std::make_move_iterator(newer.end()));
+  if (persistedEvents_.size() > EventStorage::MaxEvents) {
+    // The oldest go; their room serves the next events.
+    const auto dropped = static_cast<std::ptrdiff_t>(persistedEvents_.size() - EventStorage::MaxEvents);
+    for (auto it = persistedEvents_.begin(); it != persistedEvents_.begin() + dropped; ++it) {
+      if (spareEvents_.size() < kMaxSpareEvents) spareEvents_.push_back(std::move(*it));
+    }
+    persistedEvents_.erase(persistedEvents_.begin(), persistedEvents_.begin() + dropped);
   }
-  if (list.size() > EventStorage::MaxEvents) {
-    list.erase(list.begin(),
-               list.begin() + static_cast<std::ptrdiff_t>(list.size() - EventStorage::MaxEvents));
-  }
-  persistedEvents_ = std::move(list);
   WriteOfflineFile();
+  Recycle(older);
+  Recycle(newer);
 }
 
 void EventSender::ScheduleSendJob() {
@@ -231,41 +242,93 @@ engine::Sequence EventSender::SendJob(EventSender* self) {
   self->SendBatch();
 }
 
-void EventSender::SendBatch() {
-  std::vector<Event> batch;
-  const std::uint64_t batchId = nextBatchId_++;
-  if (!persistedEvents_.empty()) {
-    for (Event& event : persistedEvents_) MarkResent(event);
-    batch = std::move(persistedEvents_);
-    persistedEvents_.clear();
+// A kept request, its body and its outcome, and whether a batch is on its way through it.
+struct EventSender::Post {
+  engine::platform::WebRequest request{std::string(), "POST"};
+  std::string body;
+  QueryResult result;
+  bool busy = false;
+};
+
+Event EventSender::TakeSpareEvent() {
+  if (spareEvents_.empty()) return Event();
+  Event event = std::move(spareEvents_.back());
+  spareEvents_.pop_back();
+  return event;
+}
+
+std::vector<Event> EventSender::TakeSpareList() {
+  if (spareLists_.empty()) return {};
+  std::vector<Event> list = std::move(spareLists_.back());
+  spareLists_.pop_back();
+  return list;
+}
+
+void EventSender::Recycle(std::vector<Event>& events) {
+  for (Event& event : events) {
+    if (spareEvents_.size() >= kMaxSpareEvents) break;
+    if (!event.fields().empty()) spareEvents_.push_back(std::move(event));  // moved-from ones have no room
   }
-  std::move(pendingEvents_.begin(), pendingEvents_.end(), std::back_inserter(batch));
+  events.clear();
+  if (spareLists_.size() < kMaxSpareLists && events.capacity() > 0) spareLists_.push_back(std::move(events));
+}
+
+std::shared_ptr<EventSender::Post> EventSender::FreePost() {
+  for (const std::shared_ptr<Post>& post : posts_) {
+    if (!post->busy) return post;
+  }
+  posts_.push_back(std::make_shared<Post>());
+  return posts_.back();
+}
+
+void EventSender::SendBatch() {
+  std::vector<Event> batch = TakeSpareList();
+  const std::uint64_t batchId = nextBatchId_++;
+  for (Event& event : persistedEvents_) MarkResent(event);
+  batch.insert(batch.end(), std::make_move_iterator(persistedEvents_.begin()),
+               std::make_move_iterator(persistedEvents_.end()));
+  persistedEvents_.clear();
+  batch.insert(batch.end(), std::make_move_iterator(pendingEvents_.begin()),
+               std::make_move_iterator(pendingEvents_.end()));
   pendingEvents_.clear();
-  if (batch.empty()) return;
+  if (batch.empty()) {
+    Recycle(batch);
+    return;
+  }
   // The file keeps the batch's events until the collector has answered (they are in it already).
 
-  std::string body = "{\"events\":[";
+  std::shared_ptr<Post> post = FreePost();
+  post->busy = true;
+  std::string& body = post->body;
+  body.assign("{\"events\":[");
   for (std::size_t i = 0; i < batch.size(); ++i) {
     if (i > 0) body += ',';
     batch[i].AppendJson(body);
   }
   body += "]}";
-  batchesInFlight_.emplace(batchId, std::move(batch));
-  std::weak_ptr<bool> token = alive_;
-  Query::Callback onAnswer = [this, token, batchId](const QueryResult& result) {
-    auto live = token.lock();
-    if (live && *live) OnBatchAnswered(batchId, result);
-  };
-  host_->StartSequence(Query::POST(eventUrl_, std::move(body), xAppKey_, std::move(onAnswer)));
+  Query::Prepare(post->request, eventUrl_, body, xAppKey_);
+  batchesInFlight_.push_back(Batch{batchId, std::move(batch)});
+  host_->StartSequence(PostBatch(this, alive_, std::move(post), batchId));
+}
+
+engine::Sequence EventSender::PostBatch(EventSender* self, std::weak_ptr<bool> alive, std::shared_ptr<Post> post,
+                                        std::uint64_t batchId) {
+  engine::Sequence send = Query::POST(&post->request, &post->result);
+  co_await std::move(send);
+  post->busy = false;
+  auto live = alive.lock();
+  if (live && *live) self->OnBatchAnswered(batchId, post->result);
 }
 
 void EventSender::OnBatchAnswered(std::uint64_t batchId, const QueryResult& result) {
-  auto it = batchesInFlight_.find(batchId);
+  auto it = std::find_if(batchesInFlight_.begin(), batchesInFlight_.end(),
+                         [batchId](const Batch& batch) { return batch.id == batchId; });
   if (it == batchesInFlight_.end()) return;  // saved on quit already
-  std::vector<Event> batch = std::move(it->second);
+  std::vector<Event> batch = std::move(it->events);
   batchesInFlight_.erase(it);
   if (result.IsSuccess) {
     WriteOfflineFile();  // the delivered events leave the file
+    Recycle(batch);
     if (outageReported_) engine::Log::Info("[EventSender] Sending works again");
     outageReported_ = false;
     return;
@@ -291,8 +354,8 @@ void EventSender::PersistWaitingEvents() {
   sendJob_.Stop();
   // Unanswered batches are older than anything in the file; the events queued in memory are newer.
   std::vector<Event> unanswered;
-  for (auto& [id, batch] : batchesInFlight_)
-    std::move(batch.begin(), batch.end(), std::back_inserter(unanswered));
+  for (Batch& batch : batchesInFlight_)
+    std::move(batch.events.begin(), batch.events.end(), std::back_inserter(unanswered));
   batchesInFlight_.clear();
   std::vector<Event> pending = std::move(pendingEvents_);
   pendingEvents_.clear();

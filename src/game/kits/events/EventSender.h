@@ -18,6 +18,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/platform/WebRequest.h"
 #include "game/kits/events/ApplicationQuitRelay.h"
 #include "game/kits/events/DeviceManager.h"
 #include "game/kits/events/EventStorage.h"
@@ -93,6 +94,17 @@ class EventSender : public IEventSender {
   void SendBatch();
   void OnBatchAnswered(std::uint64_t batchId, const QueryResult& result);
 
+  // Events and batch lists live all game long: those done with are kept and built over again, so that
+  // an event, a batch and its POST cost no allocation once the game has warmed up.
+  struct Post;
+  static engine::Sequence PostBatch(EventSender* self, std::weak_ptr<bool> alive, std::shared_ptr<Post> post,
+                                    std::uint64_t batchId);
+  Event TakeSpareEvent();
+  std::vector<Event> TakeSpareList();
+  // Keeps the events of `events` (and the list itself) for the next ones.
+  void Recycle(std::vector<Event>& events);
+  std::shared_ptr<Post> FreePost();
+
   engine::Component* host_;
   DeviceManager* deviceManager_;
 
@@ -109,8 +121,15 @@ class EventSender : public IEventSender {
   std::unique_ptr<EventStorage> eventStorage_;
   std::vector<Event> persistedEvents_;  // mirror of the offline file
   std::vector<Event> pendingEvents_;    // waiting for the next batch
-  // Unanswered batches; their events stay in the file until the collector has them.
-  std::map<std::uint64_t, std::vector<Event>> batchesInFlight_;
+  // Unanswered batches, oldest first; their events stay in the file until the collector has them.
+  struct Batch {
+    std::uint64_t id;
+    std::vector<Event> events;
+  };
+  std::vector<Batch> batchesInFlight_;
+  std::vector<Event> spareEvents_;
+  std::vector<std::vector<Event>> spareLists_;
+  std::vector<std::shared_ptr<Post>> posts_;
   std::uint64_t nextBatchId_ = 0;
   engine::SequenceHandle sendJob_;
   std::vector<std::shared_ptr<EventInterceptor>> interceptors_;

@@ -28,6 +28,28 @@ std::unique_ptr<engine::platform::WebRequest> Query::CreateRequest(const std::st
   return request;
 }
 
+namespace {
+
+void ReadOutcome(const WebRequestRetryWrapper& wrapper, QueryResult& result) {
+  const engine::platform::WebRequest* request = wrapper.Request();
+  if (wrapper.requestStatus() == RequestErrorStatus::None && request != nullptr &&
+      request->Result() == engine::platform::WebRequestResult::Success) {
+    result.IsSuccess = true;
+    result.ResponseString.assign(request->ResponseText());
+    result.ErrorString.clear();
+  } else {
+    result.IsSuccess = false;
+    result.ResponseString.clear();
+    if (request != nullptr && !request->Error().empty()) {
+      result.ErrorString.assign(request->Error());
+    } else {
+      result.ErrorString.assign(ToString(wrapper.requestStatus()));
+    }
+  }
+}
+
+}  // namespace
+
 engine::Sequence Query::POST(std::string uri, std::string parameters, std::string xAppKey,
                              Callback callback) {
   WebRequestRetryWrapper::RequestCreator creator = [uri, parameters, xAppKey] {
@@ -40,17 +62,32 @@ engine::Sequence Query::POST(std::string uri, std::string parameters, std::strin
   co_await std::move(send);
 
   QueryResult result;
-  const engine::platform::WebRequest* request = wrapper.Request();
-  if (wrapper.requestStatus() == RequestErrorStatus::None && request != nullptr &&
-      request->Result() == engine::platform::WebRequestResult::Success) {
-    result.IsSuccess = true;
-    result.ResponseString = request->ResponseText();
-  } else {
-    result.IsSuccess = false;
-    result.ErrorString = request != nullptr && !request->Error().empty() ? request->Error()
-                                                                         : ToString(wrapper.requestStatus());
-  }
+  ReadOutcome(wrapper, result);
   if (callback) callback(result);
+}
+
+void Query::Prepare(engine::platform::WebRequest& request, std::string_view uri, std::string_view parameters,
+                    std::string_view xAppKey) {
+  request.Reset();
+  request.SetUrl(uri);
+  request.AssignUploadData(parameters);
+  request.SetDownloadBuffer(true);
+  request.SetRequestHeader("Content-Type", "application/json");
+  request.SetRequestHeader("X-APP-ID", engine::platform::Application::Identifier());
+  request.SetRequestHeader("X-Device-Type", "android");
+  request.SetRequestHeader("X-App-Version", engine::platform::Application::Version());
+  request.SetRequestHeader("X-App-Key", xAppKey);
+  static std::string agent;  // main thread only, as every request
+  agent.assign(engine::platform::Application::Identifier()).append("-android-").append(engine::platform::Application::Version());
+  request.SetRequestHeader("User-Agent", agent);
+}
+
+engine::Sequence Query::POST(engine::platform::WebRequest* request, QueryResult* result) {
+  WebRequestRetryWrapper wrapper(*request, nullptr, WebRequestRetryWrapper::UnimportantRequestTimeout,
+                                 WebRequestRetryWrapper::StandardRequestTimeout, 0);
+  engine::Sequence send = wrapper.SendWebRequest();
+  co_await std::move(send);
+  ReadOutcome(wrapper, *result);
 }
 
 }  // namespace pellora

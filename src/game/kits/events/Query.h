@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Sequence.h"
 #include "engine/platform/WebRequest.h"
@@ -20,6 +21,15 @@ class Query {
   // a success status counts as success: a time-out, a cancelled call or a lost connection is a failure.
   static engine::Sequence POST(std::string uri, std::string parameters, std::string xAppKey,
                                Callback callback);
+
+  // The same POST on a request the caller keeps for the next one (set up by Prepare), the outcome
+  // written into `result` (its texts keep their room): a sender posting all game long allocates nothing.
+  // Both must outlive the sequence.
+  static engine::Sequence POST(engine::platform::WebRequest* request, QueryResult* result);
+  // Sets up a kept request as CreateRequest sets up a new one: reset, pointed at `uri`, the body and the
+  // headers copied into its kept buffers. Not while it is in flight.
+  static void Prepare(engine::platform::WebRequest& request, std::string_view uri, std::string_view parameters,
+                      std::string_view xAppKey);
 
   // The request one try sends. The key travels only in its header; nothing here logs it.
   static std::unique_ptr<engine::platform::WebRequest> CreateRequest(const std::string& uri,

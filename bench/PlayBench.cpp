@@ -15,6 +15,7 @@
 // PELLORA_PLAY_BENCH_DATA_DIR=D puts the save files in D (by default a memory file system, see below).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BotTime.h"
 #include "GameSession.h"
 #include "WorldGen.h"
 #include "engine/core/Log.h"
@@ -109,18 +111,33 @@ void WriteStressContent(const fs::path& content, bool allOpen) {
   std::ofstream(content / "worlds" / "World_0.json") << worldgen::Dump(*built);
 }
 
-// One frame as measured: the game's time (the bot's taken out), the bot's, and the allocations.
+// One frame as measured: the game's time (the bot's taken out) on the wall clock and in the thread's
+// processor time, the bot's in both, the allocations, and what the system did to the thread meanwhile.
 struct FrameSample {
   float gameUs = 0;
   float botUs = 0;
-  float cpuUs = 0;  // the thread's processor time for the whole frame, bot included
+  float gameCpuUs = 0;
+  float botCpuUs = 0;
   int allocations = 0;
+  int minorFaults = 0;     // pages touched for the first time (fresh memory)
+  short waits = 0;         // the thread gave the processor up (a lock, a disk, a sleep)
+  short preemptions = 0;   // the processor was taken from it (another process's turn)
+  bool worldChanged = false;  // a world was laid out in this frame
 };
 
 double ThreadCpuMicros() {
   timespec t{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+struct ThreadCounts {
+  long minorFaults = 0, waits = 0, preemptions = 0;
+};
+ThreadCounts ReadThreadCounts() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return ThreadCounts{usage.ru_minflt, usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
 struct Figures {
@@ -142,8 +159,9 @@ Figures Summarise(std::vector<float> us) {
 struct CaseResult {
   std::string name;
   Figures game;
+  Figures gameCpu;
   Figures bot;
-  double worstCpuUs = 0;
+  Figures botCpu;
   double allocationsPerFrame = 0;
   double framesAllocatingPct = 0;
   std::size_t frames = 0;
@@ -162,20 +180,24 @@ CaseResult Measure(const std::string& name, std::vector<FrameSample>::const_iter
   CaseResult r;
   r.name = name;
   r.frames = static_cast<std::size_t>(end - begin);
-  std::vector<float> game, bot;
+  std::vector<float> game, gameCpu, bot, botCpu;
   game.reserve(r.frames);
+  gameCpu.reserve(r.frames);
   bot.reserve(r.frames);
+  botCpu.reserve(r.frames);
   long long allocations = 0, allocating = 0;
   for (auto it = begin; it != end; ++it) {
     game.push_back(it->gameUs);
-    // The bot's share comes off by its wall time, which a busy machine can stretch: never below zero.
-    r.worstCpuUs = std::max(r.worstCpuUs, std::max(0.0, static_cast<double>(it->cpuUs) - it->botUs));
+    gameCpu.push_back(it->gameCpuUs);
     bot.push_back(it->botUs);
+    botCpu.push_back(it->botCpuUs);
     allocations += it->allocations;
     allocating += it->allocations > 0 ? 1 : 0;
   }
   r.game = Summarise(std::move(game));
+  r.gameCpu = Summarise(std::move(gameCpu));
   r.bot = Summarise(std::move(bot));
+  r.botCpu = Summarise(std::move(botCpu));
   if (r.frames > 0) {
     r.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(r.frames);
     r.framesAllocatingPct = 100.0 * static_cast<double>(allocating) / static_cast<double>(r.frames);
@@ -212,6 +234,35 @@ struct PlayMarks {
 };
 PlayMarks g_lastPlay;
 
+int WorldOf(const pellora::app::GameSession& session) {
+  return session.mapManager() != nullptr && session.mapManager()->CurrentMap() != nullptr
+             ? session.mapManager()->GetCurrentWorldID()
+             : -1;
+}
+
+// The `n` slowest frames by `cost`, with the game time they came at and what else the frame met: where
+// to look for a hitch, and whether it was the game's work (processor time, fresh pages touched) or the
+// machine's (waits, the processor taken away).
+template <class Cost>
+void PrintSlowest(const std::vector<FrameSample>& samples, std::size_t n, long long firstFrame, double dt,
+                  const char* by, Cost cost) {
+  std::vector<std::size_t> order(samples.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  n = std::min(n, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                    [&](std::size_t a, std::size_t b) { return cost(samples[a]) > cost(samples[b]); });
+  std::fprintf(stderr, "the %zu slowest frames of the game by %s:\n", n, by);
+  for (std::size_t k = 0; k < n; ++k) {
+    const FrameSample& f = samples[order[k]];
+    std::fprintf(stderr,
+                 "  at %.2f s: game %.0f us wall, %.0f us processor; bot %.0f us wall, %.0f us processor; "
+                 "%d allocations, %d fresh pages, %d waits, %d preemptions%s\n",
+                 static_cast<double>(firstFrame + static_cast<long long>(order[k])) * dt, f.gameUs, f.gameCpuUs,
+                 f.botUs, f.botCpuUs, f.allocations, f.minorFaults, f.waits, f.preemptions,
+                 f.worldChanged ? " (a world was laid out)" : "");
+  }
+}
+
 // Where the game's save files go: a memory file system when there is one, unless
 // PELLORA_PLAY_BENCH_DATA_DIR names another folder. The game plays here some 600 times faster than a
 // player does, so a save every 5 s of play comes every 8 ms: on a disk the writer's thread cannot flush
@@ -226,6 +277,7 @@ fs::path DataFolderBase() {
 
 std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom, double seconds, std::string& error) {
   engine::Log::SetConsoleMinimum(engine::LogType::Error);
+  pellora::app::BotTime::MeasureProcessorTime(true);
   const TempFolder data("data", DataFolderBase());
   engine::platform::DataFolder::SetPersistentDataPath(data.path().string());
   pellora::app::Options options;
@@ -259,19 +311,34 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
       const char* traces = std::getenv("PELLORA_ALLOCATION_TRACES");
       bench::g_tracesLeft = traces != nullptr ? std::atoi(traces) : 20;
     }
-    // The processor clock (a system call of about half a microsecond) is read outside the wall-clock
-    // interval, so that it adds nothing to the wall figures.
+    // The processor clock and the thread's counts (system calls of about half a microsecond) are read
+    // outside the wall-clock interval, so that they add nothing to the wall figures; the bot's processor
+    // clock is read inside its own share.
+    const int worldBefore = WorldOf(*session);
+    const ThreadCounts countsBefore = ReadThreadCounts();
     const double cpuBefore = ThreadCpuMicros();
     const double botBefore = session->botSeconds();
+    const double botCpuBefore = session->botCpuSeconds();
     const long long before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     session->Frame(dt, error);
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     const long long allocations = bench::Allocations() - before;
-    const double botUs = (session->botSeconds() - botBefore) * 1e6;
     const double cpuUs = ThreadCpuMicros() - cpuBefore;
-    samples.push_back(FrameSample{static_cast<float>(us - botUs), static_cast<float>(botUs),
-                                  static_cast<float>(cpuUs), static_cast<int>(allocations)});
+    const ThreadCounts countsAfter = ReadThreadCounts();
+    const double botUs = (session->botSeconds() - botBefore) * 1e6;
+    const double botCpuUs = (session->botCpuSeconds() - botCpuBefore) * 1e6;
+    FrameSample sample;
+    sample.gameUs = static_cast<float>(us - botUs);
+    sample.botUs = static_cast<float>(botUs);
+    sample.gameCpuUs = static_cast<float>(std::max(0.0, cpuUs - botCpuUs));
+    sample.botCpuUs = static_cast<float>(botCpuUs);
+    sample.allocations = static_cast<int>(allocations);
+    sample.minorFaults = static_cast<int>(countsAfter.minorFaults - countsBefore.minorFaults);
+    sample.waits = static_cast<short>(countsAfter.waits - countsBefore.waits);
+    sample.preemptions = static_cast<short>(countsAfter.preemptions - countsBefore.preemptions);
+    sample.worldChanged = WorldOf(*session) != worldBefore;
+    samples.push_back(sample);
   }
   bench::g_tracesLeft = 0;
   g_lastPlay.openTilesAtEnd = OpenTiles(*session);
@@ -279,18 +346,9 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
   std::fprintf(stderr, "played from %.0f s to %.0f s: %d tiles open at the start, %d at the end (world %d)\n",
                measureFrom, seconds, g_lastPlay.openTilesAtStart, g_lastPlay.openTilesAtEnd, g_lastPlay.worldAtEnd);
   if (const char* worst = std::getenv("PELLORA_PLAY_BENCH_WORST")) {
-    // The slowest frames in processor time, with the game time they came at: where to look for a hitch.
-    std::vector<std::size_t> order(samples.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const std::size_t n = std::min(order.size(), static_cast<std::size_t>(std::max(0, std::atoi(worst))));
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
-                      [&](std::size_t a, std::size_t b) { return samples[a].cpuUs > samples[b].cpuUs; });
-    for (std::size_t k = 0; k < n; ++k) {
-      const FrameSample& f = samples[order[k]];
-      std::fprintf(stderr, "slow frame at %.2f s: %.0f us of processor time (%.0f us of it the bot's), %d allocations\n",
-                   static_cast<double>(warmUpFrames + static_cast<long long>(order[k])) * dt, f.cpuUs, f.botUs,
-                   f.allocations);
-    }
+    const auto n = static_cast<std::size_t>(std::max(0, std::atoi(worst)));
+    PrintSlowest(samples, n, warmUpFrames, dt, "processor time", [](const FrameSample& f) { return f.gameCpuUs; });
+    PrintSlowest(samples, n, warmUpFrames, dt, "wall-clock time", [](const FrameSample& f) { return f.gameUs; });
   }
   session->Quit();
   session.reset();
@@ -389,7 +447,7 @@ void BM_World0(benchmark::State& state) {
     }
     const auto perMinute = static_cast<std::ptrdiff_t>(samples.size() / kLastMinute);
     auto minute = [&](int m) { return samples.begin() + (m - 1) * perMinute; };
-    Figures worstMinute;
+    Figures worstMinute, worstMinuteCpu;
     double worstAllocations = 0;
     for (int m = 1; m <= kLastMinute; ++m) {
       const CaseResult r = Measure("", minute(m), minute(m) + perMinute);
@@ -397,6 +455,10 @@ void BM_World0(benchmark::State& state) {
       worstMinute.meanUs = std::max(worstMinute.meanUs, r.game.meanUs);
       worstMinute.p99Us = std::max(worstMinute.p99Us, r.game.p99Us);
       worstMinute.worstUs = std::max(worstMinute.worstUs, r.game.worstUs);
+      worstMinuteCpu.medianUs = std::max(worstMinuteCpu.medianUs, r.gameCpu.medianUs);
+      worstMinuteCpu.meanUs = std::max(worstMinuteCpu.meanUs, r.gameCpu.meanUs);
+      worstMinuteCpu.p99Us = std::max(worstMinuteCpu.p99Us, r.gameCpu.p99Us);
+      worstMinuteCpu.worstUs = std::max(worstMinuteCpu.worstUs, r.gameCpu.worstUs);
       worstAllocations = std::max(worstAllocations, r.allocationsPerFrame);
       if (m == 1 || m == 10 || m == 30 || m == 50)
         Results().push_back(Measure("world0-minute" + std::to_string(m), minute(m), minute(m) + perMinute));
@@ -405,8 +467,16 @@ void BM_World0(benchmark::State& state) {
     Report(state, all);
     CaseResult worst = Measure("world0-minutes1to50", minute(1), minute(kLastMinute + 1));
     worst.game = worstMinute;
+    worst.gameCpu = worstMinuteCpu;
     worst.allocationsPerFrame = worstAllocations;
     Results().push_back(worst);
+    // The world changes on their own: each frame that laid out a world, and the frame after it (where the
+    // new map is reported loaded and the bot reads it).
+    std::vector<FrameSample> changes;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      if (samples[i].worldChanged || (i > 0 && samples[i - 1].worldChanged)) changes.push_back(samples[i]);
+    }
+    if (!changes.empty()) Results().push_back(Measure("world0-worldchange", changes.begin(), changes.end()));
     state.SetIterationTime(all.game.medianUs * 1e-6);
   }
 }
@@ -439,24 +509,29 @@ void BM_StressOpening(benchmark::State& state) { Stress(state, false, "stress-op
 void PrintResults() {
   const std::vector<CaseResult>& results = Results();
   if (results.empty()) return;
-  std::printf("\n%-22s %9s %9s %9s %10s %10s %13s %11s %9s %9s %10s\n", "case", "median us", "mean us", "p99 us",
-              "worst us", "worst cpu", "allocs/frame", "% allocate", "bot med", "bot mean", "bot worst");
+  std::printf("\n%-24s %8s %9s %9s %9s %10s %9s %10s %12s %10s %8s %9s %10s %10s\n", "case", "frames", "median us",
+              "mean us", "p99 us", "worst us", "cpu med", "cpu worst", "allocs/frame", "% allocate", "bot med",
+              "bot mean", "bot worst", "bot cpu w.");
   for (const CaseResult& r : results) {
-    std::printf("%-22s %9.2f %9.2f %9.2f %10.1f %10.1f %13.3f %11.2f %9.2f %9.2f %10.1f\n", r.name.c_str(),
-                r.game.medianUs, r.game.meanUs, r.game.p99Us, r.game.worstUs, r.worstCpuUs, r.allocationsPerFrame,
-                r.framesAllocatingPct, r.bot.medianUs, r.bot.meanUs, r.bot.worstUs);
+    std::printf("%-24s %8zu %9.2f %9.2f %9.2f %10.1f %9.2f %10.1f %12.3f %10.2f %8.2f %9.2f %10.1f %10.1f\n",
+                r.name.c_str(), r.frames, r.game.medianUs, r.game.meanUs, r.game.p99Us, r.game.worstUs,
+                r.gameCpu.medianUs, r.gameCpu.worstUs, r.allocationsPerFrame, r.framesAllocatingPct, r.bot.medianUs,
+                r.bot.meanUs, r.bot.worstUs, r.botCpu.worstUs);
   }
   std::printf(
-      "(wall-clock microseconds of the game's frame without the bot; \"worst cpu\" is the worst frame in the\n"
-      " thread's processor time, the bot's taken out: far below \"worst us\" when the machine took the processor away)\n\n");
+      "(microseconds of the game's frame without the bot, on the wall clock, and as \"cpu\" in the thread's\n"
+      " processor time: far below the wall clock's worst when the machine took the processor away; the bot's\n"
+      " decisions apart, what the game does at once in answer to its presses counted as the game's)\n\n");
   for (const CaseResult& r : results) {
     std::printf(
-        "{\"name\": \"%s\", \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, \"worstUs\": %.3f, "
-        "\"allocationsPerFrame\": %.4f}\n",
-        r.name.c_str(), r.game.medianUs, r.game.meanUs, r.game.p99Us, r.game.worstUs, r.allocationsPerFrame);
+        "{\"name\": \"%s\", \"frames\": %zu, \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, "
+        "\"worstUs\": %.3f, \"cpuMedianUs\": %.3f, \"cpuWorstUs\": %.3f, \"allocationsPerFrame\": %.4f}\n",
+        r.name.c_str(), r.frames, r.game.medianUs, r.game.meanUs, r.game.p99Us, r.game.worstUs, r.gameCpu.medianUs,
+        r.gameCpu.worstUs, r.allocationsPerFrame);
     std::printf(
-        "{\"name\": \"%s-bot\", \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, \"worstUs\": %.3f}\n",
-        r.name.c_str(), r.bot.medianUs, r.bot.meanUs, r.bot.p99Us, r.bot.worstUs);
+        "{\"name\": \"%s-bot\", \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, \"worstUs\": %.3f, "
+        "\"cpuWorstUs\": %.3f}\n",
+        r.name.c_str(), r.bot.medianUs, r.bot.meanUs, r.bot.p99Us, r.bot.worstUs, r.botCpu.worstUs);
   }
   std::fflush(stdout);
 }

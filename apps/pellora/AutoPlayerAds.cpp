@@ -1,5 +1,7 @@
 #include "AutoPlayerAds.h"
 
+#include "BotTime.h"
+
 #include <algorithm>
 
 #include "engine/core/EnabledComponents.h"
@@ -21,6 +23,7 @@ void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
   if (dialog != nullptr && dialog->IsShown()) {
     if (consentSeenAt_ < 0) consentSeenAt_ = now;
     if (now - consentSeenAt_ >= kReadingSeconds && dialog->acceptButton() != nullptr) {
+      const BotTime::GameWork press;
       dialog->acceptButton()->Press();
       ++consentAnswers_;
       consentSeenAt_ = -1;
@@ -36,6 +39,7 @@ void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
     if (!rewarded && network->CanClose()) {
       auto* overlay = runtime.FindObjectOfType<engine::platform::MediationAdOverlay>(true);
       if (overlay != nullptr && overlay->closeButton() != nullptr && overlay->closeButton()->gameObject().activeInHierarchy()) {
+        const BotTime::GameWork press;
         overlay->closeButton()->Press();
       }
     }
@@ -52,7 +56,10 @@ void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
     if (offer->Reward().Amount() <= 0 || offer->Reward().Amount() < 0.25 * held) continue;
     lastOfferAt_ = now;
     ++offersTaken_;
-    if (offer->button != nullptr) offer->button->Press();
+    if (offer->button != nullptr) {
+      const BotTime::GameWork press;
+      offer->button->Press();
+    }
     return;
   }
   // A loot bag it stands by opens for an ad: always worth it.
@@ -62,6 +69,7 @@ void AutoPlayerAds::Tick(engine::Runtime& runtime, double now) {
     if (button == nullptr) continue;
     lastOfferAt_ = now;
     ++offersTaken_;
+    const BotTime::GameWork press;
     button->Press();
     return;
   }

@@ -1,5 +1,7 @@
 #include "AutoPlayerTrains.h"
 
+#include "BotTime.h"
+
 #include <algorithm>
 
 #include <glm/glm.hpp>
@@ -88,6 +90,7 @@ bool AutoPlayerTrains::Tick() {
   // The best affordable upgrade through its row's buy button; then the close control.
   bool found = false;
   const EUpgradeCircuit type = BestAffordable(*circuit, found);
+  const BotTime::GameWork press;
   if (found) {
     if (popup != nullptr) {
       popup->Buy(type);

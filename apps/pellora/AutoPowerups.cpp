@@ -1,5 +1,7 @@
 #include "AutoPowerups.h"
 
+#include "BotTime.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -61,6 +63,7 @@ bool AutoPowerups::TakeAt(PowerupObject& pickup, double now) {
     if (now >= nextTap) {
       nextTap = now + kTapEvery;
       lastTakeTap = now;
+      const BotTime::GameWork press;
       panel->OnButtonRewardedClick();
     }
     return true;
@@ -76,7 +79,10 @@ bool Answer(View* view, bool adReady) {
   if (view == nullptr || !view->IsVisible()) return false;
   if (view->InTransition() || view->Group() == nullptr || !view->Group()->interactable) return true;
   engine::Button* button = adReady ? view->buttonGetBoost : view->buttonGet;
-  if (button != nullptr) button->Press();
+  if (button != nullptr) {
+    const BotTime::GameWork press;
+    button->Press();
+  }
   return true;
 }
 }  // namespace

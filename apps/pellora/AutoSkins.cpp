@@ -1,5 +1,7 @@
 #include "AutoSkins.h"
 
+#include "BotTime.h"
+
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -19,6 +21,7 @@ void Press(engine::UiInput& ui, const engine::Button& button) {
   const auto* rect = button.GetComponent<engine::RectTransform>();
   if (rect == nullptr) return;
   const glm::vec2 at = rect->screenRect().center();
+  const BotTime::GameWork press;
   ui.PointerDown(at);
   ui.PointerUp(at);
 }

@@ -1,5 +1,7 @@
 #include "FacilityBot.h"
 
+#include "BotTime.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -238,6 +240,7 @@ bool FacilityBot::Act(Errand& errand, double now, double arrivedAt) {
         if (converter->singleConversionButtonUI == nullptr ||
             converter->singleConversionButtonUI->button == nullptr)
           break;
+        const BotTime::GameWork press;
         converter->singleConversionButtonUI->button->Press();
       }
       return true;
@@ -246,8 +249,10 @@ bool FacilityBot::Act(Errand& errand, double now, double arrivedAt) {
       for (const engine::Ref<ToolUpgradeFacility>& ref : workshops) {
         ToolUpgradeFacility* workshop = ref.Get();
         if (workshop == nullptr || !workshop->IsPlayerInside()) continue;
-        if (workshop->upgradeButtonUI != nullptr && workshop->upgradeButtonUI->button != nullptr)
+        if (workshop->upgradeButtonUI != nullptr && workshop->upgradeButtonUI->button != nullptr) {
+          const BotTime::GameWork press;
           workshop->upgradeButtonUI->button->Press();
+        }
         return true;
       }
       return late;
@@ -257,7 +262,10 @@ bool FacilityBot::Act(Errand& errand, double now, double arrivedAt) {
         LootBag* bag = ref.Get();
         if (bag == nullptr || !bag->IsPlayerInside()) continue;
         bagsTried.emplace_back(bag);
-        if (bag->RewardedVideoButton() != nullptr) bag->RewardedVideoButton()->Press();
+        if (bag->RewardedVideoButton() != nullptr) {
+          const BotTime::GameWork press;
+          bag->RewardedVideoButton()->Press();
+        }
         return true;
       }
       if (late) {
@@ -281,8 +289,10 @@ bool FacilityBot::Act(Errand& errand, double now, double arrivedAt) {
           if (bag->Offers()[i].Amount() > bag->Offers()[best].Amount()) best = i;
         }
         if (best < bag->magicLootBagUI->items.size() &&
-            bag->magicLootBagUI->items[best].buttonTake != nullptr)
+            bag->magicLootBagUI->items[best].buttonTake != nullptr) {
+          const BotTime::GameWork press;
           bag->magicLootBagUI->items[best].buttonTake->Press();
+        }
         return true;
       }
       return late;

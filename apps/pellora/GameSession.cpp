@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include "BotTime.h"
+
 #include <chrono>
 
 #include "AnalyticsDelivery.h"
@@ -225,8 +227,13 @@ bool GameSession::Start(const Options& options, std::string& error) {
 }
 
 bool GameSession::Frame(double seconds, std::string& error) {
-  // The bot or the script acts on what the last frame left, as a player's finger does.
-  const auto botStarted = std::chrono::steady_clock::now();
+  // The bot or the script acts on what the last frame left, as a player's finger does. What the game does
+  // at once in answer to the bot's presses is the game's (BotTime.h), not the bot's.
+  const double botStarted = BotTime::WallSeconds();
+  const bool botCpu = BotTime::MeasuringProcessorTime();
+  const double botCpuStarted = botCpu ? BotTime::ThreadCpuSeconds() : 0.0;
+  const double gameWallBefore = BotTime::GameWallSeconds();
+  const double gameCpuBefore = BotTime::GameCpuSeconds();
   if (launched_ && mapManager_ != nullptr) {
     const double now = engine::Time::TimeSinceStart();
     if (autoPlayer_) autoPlayer_->Tick(*mapManager_, now, static_cast<float>(seconds));
@@ -236,7 +243,8 @@ bool GameSession::Frame(double seconds, std::string& error) {
   }
   if (autoPlayerAds_) {
     autoPlayerAds_->Tick(runtime_, engine::Time::TimeSinceStart());
-    botSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - botStarted).count();
+    if (botCpu) botCpuSeconds_ += BotTime::ThreadCpuSeconds() - botCpuStarted - (BotTime::GameCpuSeconds() - gameCpuBefore);
+    botSeconds_ += BotTime::WallSeconds() - botStarted - (BotTime::GameWallSeconds() - gameWallBefore);
   } else if (options_.headless || !options_.screenshot.empty()) {
     AnswerConsentUnattended();
   }

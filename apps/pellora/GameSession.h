@@ -59,8 +59,11 @@ class GameSession {
   // The bot, when it plays.
   const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
   const AutoPlayerAds* autoPlayerAds() const { return autoPlayerAds_.get(); }
-  // Wall-clock seconds the bot has spent deciding (its ticks), so that its cost is told from the game's.
+  // Wall-clock seconds the bot has spent deciding (its ticks, without what the game did at once in answer
+  // to its presses: BotTime.h), so that its cost is told from the game's.
   double botSeconds() const { return botSeconds_; }
+  // The same in the thread's processor time, counted only while BotTime::MeasuringProcessorTime().
+  double botCpuSeconds() const { return botCpuSeconds_; }
   // The current tool level, or -1 before the player exists.
   int ToolLevel() const;
   // The analytics sender, once the application's composition root has bound it.
@@ -104,6 +107,7 @@ class GameSession {
   int runs_ = 0;
   int unlockedByHook_ = 0;
   double botSeconds_ = 0;
+  double botCpuSeconds_ = 0;
 };
 
 }  // namespace pellora::app

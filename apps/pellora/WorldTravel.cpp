@@ -1,5 +1,7 @@
 #include "WorldTravel.h"
 
+#include "BotTime.h"
+
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -64,6 +66,7 @@ bool Press(const engine::Button* button, engine::UiInput& ui) {
   const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
   if (rect == nullptr) return false;
   const glm::vec2 at = rect->screenRect().center();
+  const BotTime::GameWork press;
   ui.PointerDown(at);
   ui.PointerUp(at);
   return true;

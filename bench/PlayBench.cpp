@@ -42,6 +42,7 @@
 #include "engine/ui/Screen.h"
 #include "game/world/Map.h"
 #include "game/world/MapManager.h"
+#include "game/ui/WorldChangeCover.h"
 #include "game/world/Tile.h"
 
 namespace {
@@ -123,6 +124,7 @@ struct FrameSample {
   short waits = 0;         // the thread gave the processor up (a lock, a disk, a sleep)
   short preemptions = 0;   // the processor was taken from it (another process's turn)
   bool worldChanged = false;  // a world was laid out in this frame
+  bool loading = false;       // the screen was fully covered for a world change (WorldChangeCover.h)
 };
 
 double ThreadCpuMicros() {
@@ -165,6 +167,7 @@ struct CaseResult {
   double allocationsPerFrame = 0;
   double framesAllocatingPct = 0;
   std::size_t frames = 0;
+  std::size_t loadingFrames = 0;  // left out of a case of play (the cover of a world change was shown whole)
 };
 
 // Set when a case could not play: the program then ends with 1, so that scripts/bench reports it.
@@ -175,11 +178,16 @@ std::vector<CaseResult>& Results() {
   return results;
 }
 
+// The frames of play between `begin` and `end`: the loading frames of a world change (the screen fully
+// covered: no frame a player plays) are left out and counted; with `loading`, only those are measured.
 CaseResult Measure(const std::string& name, std::vector<FrameSample>::const_iterator begin,
-                   std::vector<FrameSample>::const_iterator end) {
+                   std::vector<FrameSample>::const_iterator end, bool loading = false) {
   CaseResult r;
   r.name = name;
-  r.frames = static_cast<std::size_t>(end - begin);
+  for (auto it = begin; it != end; ++it) {
+    if (it->loading == loading) ++r.frames;
+    if (it->loading) ++r.loadingFrames;
+  }
   std::vector<float> game, gameCpu, bot, botCpu;
   game.reserve(r.frames);
   gameCpu.reserve(r.frames);
@@ -187,6 +195,7 @@ CaseResult Measure(const std::string& name, std::vector<FrameSample>::const_iter
   botCpu.reserve(r.frames);
   long long allocations = 0, allocating = 0;
   for (auto it = begin; it != end; ++it) {
+    if (it->loading != loading) continue;
     game.push_back(it->gameUs);
     gameCpu.push_back(it->gameCpuUs);
     bot.push_back(it->botUs);
@@ -240,6 +249,12 @@ int WorldOf(const pellora::app::GameSession& session) {
              : -1;
 }
 
+// Whether the screen is fully covered for a world change.
+bool Covered() {
+  const pellora::WorldChangeCover* cover = pellora::WorldChangeCover::Instance();
+  return cover != nullptr && cover->IsCovering();
+}
+
 // The `n` slowest frames by `cost`, with the game time they came at and what else the frame met: where
 // to look for a hitch, and whether it was the game's work (processor time, fresh pages touched) or the
 // machine's (waits, the processor taken away).
@@ -256,10 +271,10 @@ void PrintSlowest(const std::vector<FrameSample>& samples, std::size_t n, long l
     const FrameSample& f = samples[order[k]];
     std::fprintf(stderr,
                  "  at %.2f s: game %.0f us wall, %.0f us processor; bot %.0f us wall, %.0f us processor; "
-                 "%d allocations, %d fresh pages, %d waits, %d preemptions%s\n",
+                 "%d allocations, %d fresh pages, %d waits, %d preemptions%s%s\n",
                  static_cast<double>(firstFrame + static_cast<long long>(order[k])) * dt, f.gameUs, f.gameCpuUs,
                  f.botUs, f.botCpuUs, f.allocations, f.minorFaults, f.waits, f.preemptions,
-                 f.worldChanged ? " (a world was laid out)" : "");
+                 f.worldChanged ? " (a world was laid out)" : "", f.loading ? " (loading, behind the cover)" : "");
   }
 }
 
@@ -315,6 +330,7 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
     // outside the wall-clock interval, so that they add nothing to the wall figures; the bot's processor
     // clock is read inside its own share.
     const int worldBefore = WorldOf(*session);
+    const bool coveredBefore = Covered();
     const ThreadCounts countsBefore = ReadThreadCounts();
     const double cpuBefore = ThreadCpuMicros();
     const double botBefore = session->botSeconds();
@@ -338,6 +354,7 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
     sample.waits = static_cast<short>(countsAfter.waits - countsBefore.waits);
     sample.preemptions = static_cast<short>(countsAfter.preemptions - countsBefore.preemptions);
     sample.worldChanged = WorldOf(*session) != worldBefore;
+    sample.loading = coveredBefore && Covered();
     samples.push_back(sample);
   }
   bench::g_tracesLeft = 0;
@@ -470,10 +487,13 @@ void BM_World0(benchmark::State& state) {
     worst.gameCpu = worstMinuteCpu;
     worst.allocationsPerFrame = worstAllocations;
     Results().push_back(worst);
-    // The world changes on their own: each frame that laid out a world, and the frame after it (where the
-    // new map is reported loaded and the bot reads it).
+    // The world changes' loading frames on their own (the world laid out behind the cover among them),
+    // and, should a world ever be laid out in a frame of play, those frames and the one after.
+    const CaseResult loading = Measure("world0-loading", samples.begin(), samples.end(), true);
+    if (loading.frames > 0) Results().push_back(loading);
     std::vector<FrameSample> changes;
     for (std::size_t i = 0; i < samples.size(); ++i) {
+      if (samples[i].loading) continue;
       if (samples[i].worldChanged || (i > 0 && samples[i - 1].worldChanged)) changes.push_back(samples[i]);
     }
     if (!changes.empty()) Results().push_back(Measure("world0-worldchange", changes.begin(), changes.end()));
@@ -509,25 +529,26 @@ void BM_StressOpening(benchmark::State& state) { Stress(state, false, "stress-op
 void PrintResults() {
   const std::vector<CaseResult>& results = Results();
   if (results.empty()) return;
-  std::printf("\n%-24s %8s %9s %9s %9s %10s %9s %10s %12s %10s %8s %9s %10s %10s\n", "case", "frames", "median us",
+  std::printf("\n%-24s %8s %8s %9s %9s %9s %10s %9s %10s %12s %10s %8s %9s %10s %10s\n", "case", "frames", "loading", "median us",
               "mean us", "p99 us", "worst us", "cpu med", "cpu worst", "allocs/frame", "% allocate", "bot med",
               "bot mean", "bot worst", "bot cpu w.");
   for (const CaseResult& r : results) {
-    std::printf("%-24s %8zu %9.2f %9.2f %9.2f %10.1f %9.2f %10.1f %12.3f %10.2f %8.2f %9.2f %10.1f %10.1f\n",
-                r.name.c_str(), r.frames, r.game.medianUs, r.game.meanUs, r.game.p99Us, r.game.worstUs,
-                r.gameCpu.medianUs, r.gameCpu.worstUs, r.allocationsPerFrame, r.framesAllocatingPct, r.bot.medianUs,
+    std::printf("%-24s %8zu %8zu %9.2f %9.2f %9.2f %10.1f %9.2f %10.1f %12.3f %10.2f %8.2f %9.2f %10.1f %10.1f\n",
+                r.name.c_str(), r.frames, r.loadingFrames, r.game.medianUs, r.game.meanUs, r.game.p99Us,
+                r.game.worstUs, r.gameCpu.medianUs, r.gameCpu.worstUs, r.allocationsPerFrame, r.framesAllocatingPct, r.bot.medianUs,
                 r.bot.meanUs, r.bot.worstUs, r.botCpu.worstUs);
   }
   std::printf(
       "(microseconds of the game's frame without the bot, on the wall clock, and as \"cpu\" in the thread's\n"
       " processor time: far below the wall clock's worst when the machine took the processor away; the bot's\n"
-      " decisions apart, what the game does at once in answer to its presses counted as the game's)\n\n");
+      " decisions apart, what the game does at once in answer to its presses counted as the game's; \"loading\":\n"
+      " the frames a world change's cover hid whole, left out of the figures of play and measured on their own)\n\n");
   for (const CaseResult& r : results) {
     std::printf(
-        "{\"name\": \"%s\", \"frames\": %zu, \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, "
+        "{\"name\": \"%s\", \"frames\": %zu, \"loadingFramesLeftOut\": %zu, \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, "
         "\"worstUs\": %.3f, \"cpuMedianUs\": %.3f, \"cpuWorstUs\": %.3f, \"allocationsPerFrame\": %.4f}\n",
-        r.name.c_str(), r.frames, r.game.medianUs, r.game.meanUs, r.game.p99Us, r.game.worstUs, r.gameCpu.medianUs,
-        r.gameCpu.worstUs, r.allocationsPerFrame);
+        r.name.c_str(), r.frames, r.name.ends_with("-loading") ? 0 : r.loadingFrames, r.game.medianUs, r.game.meanUs,
+        r.game.p99Us, r.game.worstUs, r.gameCpu.medianUs, r.gameCpu.worstUs, r.allocationsPerFrame);
     std::printf(
         "{\"name\": \"%s-bot\", \"medianUs\": %.3f, \"meanUs\": %.3f, \"p99Us\": %.3f, \"worstUs\": %.3f, "
         "\"cpuWorstUs\": %.3f}\n",

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/ui/InventoryView.h"
 #include "game/ui/PopupChangeWorldItem.h"
+#include "game/ui/WorldChangeCover.h"
 #include "game/world/GameDataManager.h"
 #include "game/world/MapManager.h"
 #include "game/world/WorldData.h"
@@ -72,8 +73,13 @@ void PopupChangeWorld::OnItemPressed(std::int32_t worldID) {
     Hide();
     return;
   }
+  // A world change under way takes no second one (a double tap, a press while the screen fades).
+  WorldChangeCover* cover = WorldChangeCover::Instance();
+  if (cover != nullptr && cover->IsTravelling()) return;
   if (InventoryView* inventory = InventoryView::Instance()) inventory->Clear();
   waitingForMap = true;
+  // Behind the cover when the scene has one (the loading moment of WorldChangeCover.h), else at once.
+  if (cover != nullptr && cover->Travel(*mapManager, worldID)) return;
   mapManager->LoadWorld(worldID);
 }
 

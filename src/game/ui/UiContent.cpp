@@ -28,6 +28,7 @@
 #include "game/ui/PopupChangeWorld.h"
 #include "game/ui/PopupChangeWorldItem.h"
 #include "game/ui/ShowPopupChangeWorld.h"
+#include "game/ui/WorldChangeCover.h"
 #include "game/unlock/InteractableArea.h"
 #include "game/world/WorldData.h"
 #include "game/ui/ProgressBarUI.h"
@@ -163,6 +164,11 @@ void RegisterViews(engine::content::TypeRegistry& registry) {
   registry.RegisterComponent<PopupChangeWorld>("PopupChangeWorld", [](FieldSet<PopupChangeWorld>& f) {
     DeclareView(f);
     f.Field("items", &PopupChangeWorld::items).Optional("closeButton", &PopupChangeWorld::closeButton);
+  });
+  registry.RegisterComponent<WorldChangeCover>("WorldChangeCover", [](FieldSet<WorldChangeCover>& f) {
+    DeclareView(f);
+    f.Optional("m_SettleFrames", &WorldChangeCover::m_SettleFrames)
+        .Optional("m_MaxSettleSeconds", &WorldChangeCover::m_MaxSettleSeconds);
   });
   registry.RegisterComponent<ButtonSkinView>("ButtonSkinView", [](FieldSet<ButtonSkinView>& f) {
     DeclareView(f);

@@ -101,7 +101,8 @@ void InstanceBatcher::Refill(int batchIndex, const MeshLibrary& library) {
   for (std::size_t i = 0; i < members.size(); ++i) {
     Entry& e = entries_[static_cast<std::size_t>(members[i])];
     const Transform& t = e.renderer->transform();
-    const glm::mat4& model = t.localToWorldMatrix();
+    const glm::mat4 model = e.renderer->hasLocalPose() ? t.localToWorldMatrix() * e.renderer->localPose()
+                                                       : t.localToWorldMatrix();
     e.transformChange = t.changeCount();
     e.version = e.renderer->version();
     batch.instances[i] = {model, e.renderer->color()};

@@ -37,6 +37,20 @@ void MeshRenderer::SetRenderQueue(int queue) {
   ++version_;
 }
 
+void MeshRenderer::SetLocalPose(const glm::mat4& pose) {
+  if (hasLocalPose_ && pose == localPose_) return;
+  localPose_ = pose;
+  hasLocalPose_ = true;
+  ++version_;
+}
+
+void MeshRenderer::ClearLocalPose() {
+  if (!hasLocalPose_) return;
+  localPose_ = glm::mat4(1);
+  hasLocalPose_ = false;
+  ++version_;
+}
+
 void MeshRenderer::OnEnable() {
   runtime().System<RenderRegistry>().Add(*this);
 }

@@ -43,6 +43,14 @@ class MeshRenderer : public Component {
   // nothing draws (headless runs).
   bool isVisible() const { return isVisible_; }
 
+  // Where the mesh stands relative to the object's transform (identity unless set): one object can show
+  // a mesh placed, turned and scaled apart from its own pose, as a resource's visual shows its steps
+  // without an object per step.
+  const glm::mat4& localPose() const { return localPose_; }
+  bool hasLocalPose() const { return hasLocalPose_; }
+  void SetLocalPose(const glm::mat4& pose);
+  void ClearLocalPose();
+
   // Bumped by every setter, so that the renderer rebuilds only what changed.
   std::uint64_t version() const { return version_; }
 
@@ -60,6 +68,8 @@ class MeshRenderer : public Component {
   int renderQueue_ = kGeometryQueue;
   bool isVisible_ = false;
   std::uint64_t version_ = 0;
+  glm::mat4 localPose_{1};
+  bool hasLocalPose_ = false;
   int renderSlot_ = -1;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -130,6 +132,31 @@ TEST_F(InstanceBatcherTest, RebuildsOnlyTheBatchOfWhatMovedOrChanged) {
   EXPECT_TRUE(Update().rebuiltAll) << "another mesh moves it to another batch";
   EXPECT_EQ(BatchOf(MeshNames::kTreeRound)->instances.size(), 1u);
   EXPECT_EQ(BatchOf(MeshNames::kTreeConifer)->instances.size(), 1u);
+}
+
+// A renderer's own pose sits under its object's: the object's moves carry it, and changing the pose
+// rebuilds only its batch.
+TEST_F(InstanceBatcherTest, ALocalPoseIsAppliedUnderTheObjectsTransform) {
+  MeshRenderer* part = Add(MeshNames::kTreeRound, {10, 0, 0});
+  part->transform().SetLocalScale(glm::vec3(2));
+  part->SetLocalPose(glm::translate(glm::mat4(1), glm::vec3(0, 1, 0)) * glm::scale(glm::mat4(1), glm::vec3(0.5f)));
+  Update();
+  const glm::mat4& model = BatchOf(MeshNames::kTreeRound)->instances[0].model;
+  EXPECT_EQ(glm::vec3(model[3]), glm::vec3(10, 2, 0));
+  EXPECT_FLOAT_EQ(glm::length(glm::vec3(model[0])), 1.0f);
+
+  part->transform().SetPosition({0, 0, 0});
+  Update();
+  EXPECT_EQ(glm::vec3(BatchOf(MeshNames::kTreeRound)->instances[0].model[3]), glm::vec3(0, 2, 0));
+
+  part->SetLocalPose(glm::translate(glm::mat4(1), glm::vec3(0, 0, 3)));
+  InstanceBatcher::UpdateResult changed = Update();
+  EXPECT_FALSE(changed.rebuiltAll);
+  EXPECT_EQ(changed.batchesRebuilt, 1);
+  EXPECT_EQ(glm::vec3(BatchOf(MeshNames::kTreeRound)->instances[0].model[3]), glm::vec3(0, 0, 6));
+  part->ClearLocalPose();
+  Update();
+  EXPECT_EQ(BatchOf(MeshNames::kTreeRound)->instances[0].model, part->transform().localToWorldMatrix());
 }
 
 TEST_F(InstanceBatcherTest, AnUnknownMeshIsLoggedOnceAndNotDrawn) {

@@ -3,8 +3,11 @@
 // tiles only, and unlock data on every side that leads to another tile.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "GameSession.h"
 #include "engine/content/ContentDatabase.h"
@@ -16,7 +19,12 @@
 #include "game/progression/ScenarioTriggerTileUnlock.h"
 #include "game/progression/ScenarioUnlockTiles.h"
 #include "game/progression/UnlockEventZone.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/resources/Resource.h"
+#include "game/resources/ResourceStepsSO.h"
+#include "game/resources/ResourceVisual.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/BiomeInfo.h"
 #include "game/world/MapManager.h"
@@ -51,6 +59,49 @@ TEST(ShippedContent, LoadsAndEveryTemplateBuilds) {
   std::set<std::string> names;
   for (auto* c : s.content.AssetsOfType<pellora::CurrencySOImpl>()) names.insert(c->CurrencyName());
   for (const char* needed : {"Wood", "Stone", "Plank", "Coins"}) EXPECT_EQ(names.count(needed), 1u) << needed;
+}
+
+// Every shipped resource is two objects (the resource and its visual); its steps draw meshes the library
+// holds, with renderers enough on the visual, and none is out of the resource's reach.
+TEST(ShippedContent, EveryResourceDrawsEachStepWithoutAnObjectPerStep) {
+  Shipped s;
+  ASSERT_TRUE(s.loaded) << s.error;
+  std::vector<std::string> names;
+  for (const char* file : {"Resources.json", "Quests.json"}) {
+    std::ifstream in(testing_support::SourceDir() + "/content/templates/" + file);
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << file;
+    for (const auto& t : json["templates"]) {
+      for (const auto& c : t.value("components", nlohmann::json::array())) {
+        if (c.value("type", "") == "Resource") names.push_back(t["name"]);
+      }
+    }
+  }
+  ASSERT_GE(names.size(), 10u);
+  engine::Runtime runtime;
+  engine::Scene& scene = runtime.CreateScene("resources");
+  const engine::MeshLibrary meshes;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    engine::GameObject* root = scene.Instantiate(*s.content.FindTemplate(name));
+    ASSERT_NE(root, nullptr);
+    const auto* resource = root->GetComponent<pellora::Resource>();
+    const auto* visual = root->GetComponentInChildren<pellora::ResourceVisual>(true);
+    ASSERT_NE(visual, nullptr);
+    EXPECT_EQ(root->transform().childCount(), 1);
+    EXPECT_EQ(visual->transform().childCount(), 0);
+    ASSERT_NE(visual->m_Steps, nullptr);
+    // A step for each health point lost up to the emptied look at most (an emptied ice block shows nothing).
+    EXPECT_FALSE(visual->m_Steps->m_Steps.empty());
+    EXPECT_LE(visual->m_Steps->m_Steps.size(), static_cast<std::size_t>(resource->m_Health) + 1);
+    for (const auto& step : visual->m_Steps->m_Steps) {
+      EXPECT_FALSE(step.empty());
+      for (const auto& mesh : step) EXPECT_NE(meshes.Find(mesh.mesh), engine::kNoMesh) << mesh.mesh;
+    }
+    std::vector<engine::MeshRenderer*> renderers;
+    visual->gameObject().GetComponents(renderers);
+    EXPECT_EQ(renderers.size(), visual->m_Steps->MostMeshes());
+  }
 }
 
 // Each world as the game composes it: its tiles, spawn and biomes, every closed tile sold exactly once

@@ -13,6 +13,7 @@
 #include "game/resources/PooledParticleSystem.h"
 #include "game/resources/Resource.h"
 #include "game/resources/ResourceAnimation.h"
+#include "game/resources/ResourceStepsSO.h"
 #include "game/world/Tile.h"
 
 namespace pellora {
@@ -45,6 +46,14 @@ void ResourceVisual::Awake() {
     step->GetComponentsInChildren(visual.particleSystems, true);
     step->GetComponentsInChildren(visual.animators, true);
   }
+  if (m_Steps != nullptr) {
+    gameObject().GetComponents(_stepRenderers);
+    if (_stepRenderers.size() < m_Steps->MostMeshes()) {
+      engine::Log::Error("[ResourceVisual] " + name() + " has " + std::to_string(_stepRenderers.size()) +
+                         " mesh renderers for steps of up to " + std::to_string(m_Steps->MostMeshes()) +
+                         " meshes (" + m_Steps->name() + "); the meshes past them are not shown");
+    }
+  }
   ShowOnlyStep(0);
 
   // Opening a tile switches every renderer on it on: the steps not shown go off again.
@@ -68,6 +77,24 @@ void ResourceVisual::ShowOnlyStep(int step) {
     if (i != step) SetStepEnabled(i, false);
   }
   SetStepEnabled(step, true);
+  ShowStepMeshes(step);
+}
+
+void ResourceVisual::ShowStepMeshes(int step) {
+  if (m_Steps == nullptr) return;
+  const std::vector<ResourceStepsSO::StepMesh>& meshes = m_Steps->MeshesOf(step);
+  for (std::size_t i = 0; i < _stepRenderers.size(); ++i) {
+    engine::MeshRenderer* renderer = _stepRenderers[i];
+    if (i >= meshes.size()) {
+      renderer->SetEnabled(false);
+      continue;
+    }
+    const ResourceStepsSO::StepMesh& mesh = meshes[i];
+    if (renderer->mesh() != mesh.mesh) renderer->SetMesh(mesh.mesh);
+    renderer->SetColor(mesh.color);
+    renderer->SetLocalPose(mesh.Pose());
+    renderer->SetEnabled(true);
+  }
 }
 
 void ResourceVisual::SetStepEnabled(int step, bool enabled) {
@@ -88,6 +115,7 @@ void ResourceVisual::PlayFeedbacks(EEventTypeResource type) {
 void ResourceVisual::HandleHit(const OnHitEvent& hit) {
   SetStepEnabled(hit.PreviousStep, false);
   SetStepEnabled(hit.NextStep, true);
+  ShowStepMeshes(hit.NextStep);
   _currentStep = hit.NextStep;
   PlayFeedbacks(EEventTypeResource::OnHit);
   PlayHitParticles();
@@ -114,10 +142,13 @@ void ResourceVisual::PlayHitParticles() {
   }
   _pooledParticleSystems.emplace_back(particle);
   engine::Ref<ResourceVisual> self(this);
-  particle->Play(m_ParticlesOnHitSlot != nullptr ? m_ParticlesOnHitSlot : &transform(), [self, particle] {
+  engine::Transform* slot = m_ParticlesOnHitSlot != nullptr ? m_ParticlesOnHitSlot : &transform();
+  particle->Play(slot, [self, particle] {
     if (ResourceVisual* visual = self.Get()) visual->ForgetParticle(particle);
     if (PoolManager* p = PoolManager::Instance()) p->Release(*particle);
   });
+  // Still on the slot unless it was released at once.
+  if (particle->transform().parent() == slot) particle->transform().SetLocalPosition(m_ParticlesOnHitOffset);
 }
 
 void ResourceVisual::ForgetParticle(PooledParticleSystem* particle) {

@@ -1,9 +1,14 @@
-// The look of a resource: one step object per health point lost, hit particles, hit feedbacks and the
-// icon flight of each hit. Sits on a child of the Resource and follows its hit and regrowth events.
+// The look of a resource: one step per health point lost, hit particles, hit feedbacks and the icon
+// flight of each hit. Sits on a child of the Resource and follows its hit and regrowth events. The steps
+// are either the meshes of a shared ResourceStepsSO, drawn by the MeshRenderers of this object (no object
+// per step), or step objects whose renderers, colliders, particles and animators are switched on and off
+// (for steps that need more than meshes).
 #pragma once
 
 #include <map>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -14,6 +19,7 @@
 namespace engine {
 class Animator;
 class Collider;
+class MeshRenderer;
 class ParticleSystem;
 }  // namespace engine
 
@@ -22,6 +28,7 @@ namespace pellora {
 class PooledParticleSystem;
 class Resource;
 class ResourceAnimation;
+struct ResourceStepsSO;
 class Tile;
 struct OnHitEvent;
 
@@ -39,8 +46,11 @@ class ResourceVisual : public engine::Component {
 
   // Authored.
   std::vector<engine::GameObject*> m_StepsObject;  // entry i is shown when i health points are lost
+  // Drawn by the MeshRenderers of this object (as many as the step with the most meshes).
+  const ResourceStepsSO* m_Steps = nullptr;
   ResourceAnimation* m_ResourceAnimation = nullptr;
   engine::Transform* m_ParticlesOnHitSlot = nullptr;  // this object's transform when not set
+  glm::vec3 m_ParticlesOnHitOffset{0};                 // where on the slot the hit particles start
   const engine::ObjectTemplate* m_ParticlesOnHit = nullptr;
   const engine::ObjectTemplate* m_ParticlesOnHitPowerup = nullptr;
 
@@ -56,6 +66,7 @@ class ResourceVisual : public engine::Component {
   void HandleHit(const OnHitEvent& hit);
   void HandleRespawn();
   void SetStepEnabled(int step, bool enabled);
+  void ShowStepMeshes(int step);
   void ShowOnlyStep(int step);
   void PlayFeedbacks(EEventTypeResource type);
   void PlayHitParticles();
@@ -67,6 +78,7 @@ class ResourceVisual : public engine::Component {
   engine::EventToken respawnToken_ = 0;
   std::map<EEventTypeResource, std::vector<FeedbackEventResource*>> _feedbacks;
   std::vector<VisualComponents> _visualComponents;
+  std::vector<engine::MeshRenderer*> _stepRenderers;  // draw m_Steps
   int _currentStep = 0;
   engine::Ref<Tile> _tile;
   engine::EventToken tileToken_ = 0;

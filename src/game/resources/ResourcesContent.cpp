@@ -17,6 +17,7 @@
 #include "game/resources/ResourceAnimationPlayerToTile.h"
 #include "game/resources/ResourceAnimationSpend.h"
 #include "game/resources/ResourceMobile.h"
+#include "game/resources/ResourceStepsSO.h"
 #include "game/resources/ResourceVisual.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/world/WorldZone.h"
@@ -27,6 +28,33 @@ using engine::content::FieldSet;
 using engine::content::Json;
 using engine::content::ReadContext;
 
+namespace {
+
+// An authored object of `fields` (unknown fields and missing required ones are faults).
+template <class T>
+bool ReadObject(const Json& j, T& out, ReadContext& ctx, const FieldSet<T>& fields, const std::string& typeName) {
+  if (!j.is_object()) return ctx.Fail("expected an object (" + typeName + ")");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = it.key() == "$comment";
+    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
+    if (!known) return ctx.Fail(typeName + " has no field '" + it.key() + "'");
+  }
+  for (const auto& entry : fields.entries()) {
+    auto found = j.find(entry.name);
+    if (found == j.end()) {
+      if (entry.required) return ctx.Fail(typeName + " is missing its field '" + entry.name + "'");
+      continue;
+    }
+    if (!entry.read(*found, out, ctx)) {
+      ctx.error += " (in " + typeName + "." + entry.name + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadValue(const Json& j, PoolData& out, ReadContext& ctx) {
   static const FieldSet<PoolData> fields = [] {
     FieldSet<PoolData> f;
@@ -35,25 +63,23 @@ bool ReadValue(const Json& j, PoolData& out, ReadContext& ctx) {
         .Optional("m_WarmupCount", &PoolData::m_WarmupCount);
     return f;
   }();
-  if (!j.is_object()) return ctx.Fail("expected an object (PoolData)");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = it.key() == "$comment";
-    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
-    if (!known) return ctx.Fail("PoolData has no field '" + it.key() + "'");
-  }
-  for (const auto& entry : fields.entries()) {
-    auto found = j.find(entry.name);
-    if (found == j.end()) {
-      if (entry.required) return ctx.Fail("PoolData is missing its field '" + entry.name + "'");
-      continue;
-    }
-    if (!entry.read(*found, out, ctx)) {
-      ctx.error += " (in PoolData." + entry.name + ")";
-      return false;
-    }
-  }
+  if (!ReadObject(j, out, ctx, fields, "PoolData")) return false;
   if (out.m_WarmupCount < 0) return ctx.Fail("PoolData.m_WarmupCount must not be negative");
   return true;
+}
+
+bool ReadValue(const Json& j, ResourceStepsSO::StepMesh& out, ReadContext& ctx) {
+  using M = ResourceStepsSO::StepMesh;
+  static const FieldSet<M> fields = [] {
+    FieldSet<M> f;
+    f.Field("mesh", &M::mesh)
+        .Optional("color", &M::color)
+        .Optional("position", &M::position)
+        .Optional("rotation", &M::rotation)
+        .Optional("scale", &M::scale);
+    return f;
+  }();
+  return ReadObject(j, out, ctx, fields, "StepMesh");
 }
 
 namespace {
@@ -134,10 +160,15 @@ void RegisterResourcesContent(engine::content::TypeRegistry& registry) {
   });
   registry.RegisterComponent<ResourceVisual>("ResourceVisual", [](FieldSet<ResourceVisual>& f) {
     f.Optional("m_StepsObject", &ResourceVisual::m_StepsObject)
+        .Optional("m_Steps", &ResourceVisual::m_Steps)
         .Optional("m_ResourceAnimation", &ResourceVisual::m_ResourceAnimation)
         .Optional("m_ParticlesOnHitSlot", &ResourceVisual::m_ParticlesOnHitSlot)
+        .Optional("m_ParticlesOnHitOffset", &ResourceVisual::m_ParticlesOnHitOffset)
         .Optional("m_ParticlesOnHit", &ResourceVisual::m_ParticlesOnHit)
         .Optional("m_ParticlesOnHitPowerup", &ResourceVisual::m_ParticlesOnHitPowerup);
+  });
+  registry.RegisterAsset<ResourceStepsSO>("ResourceStepsSO", [](FieldSet<ResourceStepsSO>& f) {
+    f.Field("m_Steps", &ResourceStepsSO::m_Steps);
   });
   registry.RegisterComponent<PropDecor>("PropDecor", [](FieldSet<PropDecor>& f) {
     f.Optional("m_Props", &PropDecor::m_Props);

@@ -9,6 +9,7 @@
 #include "game/resources/PooledParticleSystem.h"
 #include "game/resources/Resource.h"
 #include "game/resources/ResourceAnimationChop.h"
+#include "game/resources/ResourceStepsSO.h"
 #include "game/world/TileHexa.h"
 
 using namespace resources_test;
@@ -133,3 +134,85 @@ TEST_F(ResourceVisualTest, OpeningItsTileShowsOnlyTheCurrentStepAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The light form: the visual's own renderers draw the meshes of the current step, placed under it.
+class ResourceStepMeshesTest : public ResourceVisualTest {
+ protected:
+  void BuildMeshes(int health, std::vector<std::vector<ResourceStepsSO::StepMesh>> meshes, int rendererCount = 2,
+                   engine::GameObject* parent = nullptr) {
+    steps.m_Steps = std::move(meshes);
+    WithTool();
+    engine::GameObject* root = scene.CreateGameObject("Cactus", parent, false);
+    resource = root->AddComponent<Resource>();
+    resource->m_Currency = &wood;
+    resource->m_Health = health;
+    resource->m_TotalValue = health;
+    engine::GameObject* visualObject = scene.CreateGameObject("Visual", root);
+    for (int i = 0; i < rendererCount; ++i) own.push_back(visualObject->AddComponent<engine::MeshRenderer>());
+    visual = visualObject->AddComponent<ResourceVisual>();
+    visual->m_Steps = &steps;
+    visual->m_ParticlesOnHit = &sparks;
+    visual->m_ParticlesOnHitOffset = {0, 1.5f, 0};
+    root->SetActive(true);
+  }
+  // "mesh@y" for each renderer shown, "-" for each hidden one.
+  std::vector<std::string> Drawn() const {
+    std::vector<std::string> drawn;
+    for (const engine::MeshRenderer* r : own) {
+      drawn.push_back(r->enabled() ? r->mesh() + "@" + std::to_string(static_cast<int>(r->localPose()[3][1])) : "-");
+    }
+    return drawn;
+  }
+  static ResourceStepsSO::StepMesh Mesh(const char* name, float y) {
+    return {name, glm::vec4(1), {0, y, 0}, {1, 0, 0, 0}, glm::vec3(1)};
+  }
+
+  ResourceStepsSO steps;
+  std::vector<engine::MeshRenderer*> own;
+};
+
+}  // namespace
+
+TEST_F(ResourceStepMeshesTest, EachHitDrawsTheNextStepsMeshesAndRegrowthTheFirst) {
+  BuildMeshes(3, {{Mesh("Sphere", 0), Mesh("Sphere", 2)}, {Mesh("Sphere", 1)}, {Mesh("Cube", 0)}});
+  EXPECT_EQ(visual->gameObject().transform().childCount(), 0) << "no object per step";
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"Sphere@0", "Sphere@2"}));
+  resource->OnHit(*holder);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"Sphere@1", "-"}));
+  resource->OnHit(*holder);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"Cube@0", "-"}));
+  resource->OnHit(*holder);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"-", "-"})) << "past the last step nothing is drawn";
+  runtime.Advance(5.1);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"Sphere@0", "Sphere@2"}));
+}
+
+TEST_F(ResourceStepMeshesTest, HitParticlesStartAtTheOffsetOnTheVisual) {
+  BuildMeshes(2, {{Mesh("Sphere", 0)}, {Mesh("Cube", 0)}}, 1);
+  resource->OnHit(*holder);
+  engine::GameObject& particles = *pools->FindPool(sparks)->Containers().front().Item;
+  EXPECT_EQ(particles.parentObject(), &visual->gameObject());
+  EXPECT_EQ(particles.transform().localPosition(), glm::vec3(0, 1.5f, 0));
+}
+
+// Opening a tile switches every renderer on it on; the visual keeps only what its step draws.
+TEST_F(ResourceStepMeshesTest, OpeningItsTileDrawsOnlyTheCurrentStepAgain) {
+  engine::GameObject* tileObject = scene.CreateGameObject("Tile", nullptr, false);
+  auto* tile = tileObject->AddComponent<TileHexa>();
+  tileObject->SetActive(true);
+  BuildMeshes(3, {{Mesh("Sphere", 0), Mesh("Sphere", 2)}, {Mesh("Sphere", 1)}}, 2, tileObject);
+  resource->OnHit(*holder);
+  for (engine::MeshRenderer* r : own) r->SetEnabled(true);
+  tile->OnActivate.Invoke(false);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"Sphere@1", "-"}));
+}
+
+// Fewer renderers than meshes: the step shows what it can and the fault is logged, nothing crashes.
+TEST_F(ResourceStepMeshesTest, MeshesBeyondTheRenderersAreLeftOut) {
+  BuildMeshes(1, {{Mesh("Sphere", 0), Mesh("Cube", 3)}, {}}, 1);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"Sphere@0"}));
+  resource->OnHit(*holder);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"-"}));
+}

@@ -101,20 +101,47 @@ void Tile::SetVisualComponentsEnabled(bool enabled) {
 
 void Tile::Activate(bool isInitializing) {
   if (isUnlocked) return;
+  if (activating) {
+    pendingActivations.push_back({engine::Ref<Tile>(this), isInitializing, false});
+    return;
+  }
+  activating = true;
+  // A stack: each half pushes what it asked to open in reverse, so that the first asked is taken next,
+  // and a tile's second half waits under what its first half opened.
+  auto run = [](Tile& tile, bool initializing, bool raise) {
+    if (!raise) pendingActivations.push_back({engine::Ref<Tile>(&tile), initializing, true});
+    const std::size_t mark = pendingActivations.size();
+    if (raise) {
+      tile.RaiseActivated(initializing);
+    } else {
+      tile.OpenParts(initializing);
+    }
+    std::reverse(pendingActivations.begin() + static_cast<std::ptrdiff_t>(mark), pendingActivations.end());
+  };
+  run(*this, isInitializing, false);
+  while (!pendingActivations.empty()) {
+    PendingActivation next = std::move(pendingActivations.back());
+    pendingActivations.pop_back();
+    Tile* tile = next.tile.Get();
+    if (tile == nullptr || tile->destroyed()) continue;
+    if (!next.raise && tile->isUnlocked) continue;
+    run(*tile, next.isInitializing, next.raise);
+  }
+  activating = false;
+}
+
+void Tile::OpenParts(bool isInitializing) {
   isUnlocked = true;
   if (tileData) tileData->Unlock();
   SetVisualComponentsEnabled(true);
   Refresh();
+  if (isInitializing) UpdateSave();
+}
 
-  if (isInitializing) {
-    UpdateSave();
-    OnActivate.Invoke(true);
-    OnAnyTileActivated.Invoke(*this, true);
-    return;
-  }
-
-  OnActivate.Invoke(false);
-  OnAnyTileActivated.Invoke(*this, false);
+void Tile::RaiseActivated(bool isInitializing) {
+  OnActivate.Invoke(isInitializing);
+  OnAnyTileActivated.Invoke(*this, isInitializing);
+  if (isInitializing) return;
   if (biomeInfo != nullptr && mapManager != nullptr)
     mapManager->CheckForNewBiomeUnlocked(biomeInfo->biomeType);
   if (eventManager != nullptr) eventManager->TrackEvent("unlock_tile", {{"position_tag", GetPosTag()}});

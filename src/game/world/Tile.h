@@ -49,7 +49,11 @@ class Tile : public engine::Component, public engine::di::Injectable {
   // Reads the saved state and hides the tile.
   void Init(glm::ivec2 position, int heightStep);
 
-  // Opens the tile once per load; see the class comment.
+  // Opens the tile once per load; see the class comment. Opening a tile can open others (its zones found
+  // paid open the tiles beyond them, which open theirs): an opening asked for while another one runs
+  // waits in a work list and is taken in the order nested calls would take it (each tile opens, then
+  // what it opened, then its own OnActivate is raised), so that a restored world of thousands of tiles
+  // does not nest thousands of calls deep. Everything asked for has opened when the outer call returns.
   void Activate(bool isInitializing);
   // A locked tile becomes solid and walkable (its colliders that are not interactable) while still
   // invisible: the tiles about to open while the last flights of their zone are landing.
@@ -102,6 +106,17 @@ class Tile : public engine::Component, public engine::di::Injectable {
 
  private:
   void PlayUnlockFeedbacks();
+  // The two halves of an opening: the tile opens and opens what it leads to, then tells of it.
+  void OpenParts(bool isInitializing);
+  void RaiseActivated(bool isInitializing);
+
+  struct PendingActivation {
+    engine::Ref<Tile> tile;
+    bool isInitializing = false;
+    bool raise = false;  // the second half of an opening already begun
+  };
+  static inline std::vector<PendingActivation> pendingActivations;
+  static inline bool activating = false;
 
   glm::ivec2 position{0};
   int heightStep = 0;

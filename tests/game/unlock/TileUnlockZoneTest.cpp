@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "UnlockFixture.h"
 #include "engine/core/Log.h"
@@ -302,4 +304,42 @@ TEST(UnlockZone, WithoutObjectivesCompletesOnEntry) {
   EXPECT_EQ(zone->unlocks, std::vector<bool>{false});
   EXPECT_TRUE(zone->IsUnlocked());
   EXPECT_FALSE(zone->IsActive());
+}
+
+// A restored row of tiles, each opened by the paid zone of the one before it: the openings chain from
+// the start to the far end, yet run one after another rather than nested (the frame the last tile tells
+// of its opening from is no deeper than the first's), and tell of it as nested openings did, the far
+// end first.
+TEST(TileUnlockZone, ARestoredChainOfTilesOpensWithoutNestingAndTellsFromTheFarEnd) {
+  constexpr int kTiles = 300;
+  const std::string right = "[" + RightData(Objective("Wood", 10)) + "]";
+  std::string tiles;
+  std::string save = "{";
+  for (int i = 0; i < kTiles; ++i) {
+    const std::string flags = i == 0 ? "\"m_UnlockAtStart\": true, \"m_CanUnlock\": true" : "\"m_CanUnlock\": true";
+    tiles += (i == 0 ? "" : ",") + ZoneTile("T" + std::to_string(i), 10.0f * static_cast<float>(i), flags, right);
+    if (i > 0) save += (i == 1 ? "" : ",") + ("\"TILE_" + std::to_string(2 * i) + "_0_0\": true");
+  }
+  UnlockFixture w({world_test::WorldJson(0, world_test::BiomeGroup("Forest", tiles))});
+  ASSERT_EQ(w.loadError, "");
+  w.dir.Write("World_0.data", save + "}");
+
+  std::vector<int> told;
+  std::vector<std::uintptr_t> frames;
+  const engine::EventToken token = pellora::Tile::OnAnyTileActivated.Add([&](pellora::Tile& tile, bool restoring) {
+    EXPECT_TRUE(restoring);
+    told.push_back(tile.Position().x / 2);
+    frames.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+  });
+  w.mapManager->LoadCurrentWorld();
+  pellora::Tile::OnAnyTileActivated.Remove(token);
+
+  std::vector<int> expected;
+  for (int i = kTiles - 1; i >= 0; --i) expected.push_back(i);
+  EXPECT_EQ(told, expected);
+  for (int i = 0; i < kTiles; ++i) EXPECT_TRUE(w.Tile(2 * i)->IsUnlocked()) << i;
+  ASSERT_EQ(frames.size(), static_cast<std::size_t>(kTiles));
+  const auto [low, high] = std::minmax_element(frames.begin(), frames.end());
+  EXPECT_LT(*high - *low, 16u * 1024u) << "the openings nest";
+  EXPECT_TRUE(w.events.events.empty());
 }

@@ -4,7 +4,7 @@
 // its launcher has laid the world out (parse, build and restore, end to end). Then the saves that follow
 // one change in that world (medianUs: what the saving frame pays, the files being written on the writer's
 // thread; onDiskMedianUs: until they are on disk). Each case prints its table row and one JSON line:
-//   {"name": "load-5000-tiles", "medianMs": …, "worstMs": …, "peakHeapMB": …, "peakRssMB": …, …}
+//   {"name": "load-5000-tiles", "medianMs": …, "worstMs": …, "peakHeapMB": …, "peakRssMB": …, …, "objects": …}
 // medianMs is the wall time, cpuMs the main thread's CPU time (steadier on a busy machine); contentMs is
 // the session's start (the content read), worldMs the frames until the world stands restored. Peak memory
 // is the high-water mark of the live heap during one load (a counting global operator new)
@@ -41,6 +41,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
+#include "game/resources/Resource.h"
 #include "game/save/KeyValueJsonStore.h"
 #include "game/world/GameDataManager.h"
 #include "game/world/MapManager.h"
@@ -328,6 +329,26 @@ int UnlockedTiles(const pellora::app::GameSession& session) {
   return unlocked;
 }
 
+// The objects and components of the loaded map, and its resources.
+struct MapCensus {
+  long objects = 0;
+  long components = 0;
+  long resources = 0;
+};
+
+void Count(const engine::GameObject& object, MapCensus& census) {
+  ++census.objects;
+  census.components += static_cast<long>(object.components().size());
+  if (object.GetComponent<pellora::Resource>() != nullptr) ++census.resources;
+  for (const auto& child : object.children()) Count(*child, census);
+}
+
+MapCensus CountMap(const pellora::app::GameSession& session) {
+  MapCensus census;
+  if (const pellora::Map* map = session.mapManager()->CurrentMap()) Count(map->gameObject(), census);
+  return census;
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -340,6 +361,7 @@ void BM_Load5000TilesFromFiles(benchmark::State& state) {
   std::vector<double> wall, cpu, start, launch, heapPeaks;
   double rssPeak = 0;
   int unlocked = 0;
+  MapCensus census;
   bool first = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -364,6 +386,7 @@ void BM_Load5000TilesFromFiles(benchmark::State& state) {
     wall.push_back(launched.startMs + launched.launchMs);
     cpu.push_back(launched.cpuMs);
     unlocked = UnlockedTiles(*launched.session);
+    census = CountMap(*launched.session);
     launched.session.reset();
     state.ResumeTiming();
   }
@@ -377,8 +400,10 @@ void BM_Load5000TilesFromFiles(benchmark::State& state) {
   state.counters["peak_rss_MB"] = rssPeak;
   std::printf(
       "{\"name\": \"load-5000-tiles\", \"medianMs\": %.1f, \"worstMs\": %.1f, \"cpuMs\": %.1f, \"contentMs\": %.1f, "
-      "\"worldMs\": %.1f, \"peakHeapMB\": %.1f, \"peakRssMB\": %.1f, \"tiles\": %d, \"tilesOpen\": %d}\n",
-      Median(wall), worst, Median(cpu), Median(start), Median(launch), heapPeak, rssPeak, kColumns * kRows, unlocked);
+      "\"worldMs\": %.1f, \"peakHeapMB\": %.1f, \"peakRssMB\": %.1f, \"tiles\": %d, \"tilesOpen\": %d, "
+      "\"objects\": %ld, \"components\": %ld, \"resources\": %ld}\n",
+      Median(wall), worst, Median(cpu), Median(start), Median(launch), heapPeak, rssPeak, kColumns * kRows, unlocked,
+      census.objects, census.components, census.resources);
   std::fflush(stdout);
 }
 BENCHMARK(BM_Load5000TilesFromFiles)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -29,6 +29,7 @@
 #include "game/save/CurrencySOImpl.h"
 #include "game/ui/UiContent.h"
 #include "game/unlock/UnlockContent.h"
+#include "game/world/GameServices.h"
 #include "game/world/IHapticManager.h"
 #include "game/world/MappingManager.h"
 #include "game/world/WorldFixture.h"
@@ -200,10 +201,7 @@ class FacilitiesFixture {
         "," + world_test::TileJson("East", 10, 0, 0, "\"m_CanUnlock\": true", eastChildren);
     const std::vector<std::string> files{BaseContent(), "{\"templates\": [" + templates + "]}",
                                          world_test::WorldJson(0, world_test::BiomeGroup("Forest", tiles))};
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      std::string error;
-      if (!content.LoadText(files[i], "facilities" + std::to_string(i) + ".json", &error)) loadError += error;
-    }
+    loadError += world_test::LoadTexts(content, files, "facilities");
     wood = content.FindAsset<pellora::CurrencySOImpl>("Wood");
     plank = content.FindAsset<pellora::CurrencySOImpl>("Plank");
     stone = content.FindAsset<pellora::CurrencySOImpl>("Stone");
@@ -223,19 +221,7 @@ class FacilitiesFixture {
   // A restart of the game scene over the same data folder: the map and the character go and come back.
   void Rebuild() {
     DestroyScene();
-    container = std::make_unique<engine::di::Container>();
-    mapManager.reset();
-    currencyManager.reset();
-    gameDataManager = std::make_unique<pellora::GameDataManager>();
-    currencyManager =
-        std::make_unique<pellora::CurrencyManager>(content.AssetsOfType<pellora::CurrencySOImpl>());
-    mapping = std::make_unique<pellora::MappingManager>(10.0f, 1.0f);
-    mapManager = std::make_unique<pellora::MapManager>(*container, *gameDataManager, *mapping,
-                                                       content.AssetsOfType<pellora::WorldData>(), *host);
-    container->BindInstance<pellora::GameDataManager>(*gameDataManager);
-    container->BindInstance<pellora::MapManager>(*mapManager);
-    container->BindInstance<pellora::CurrencyManager>(*currencyManager);
-    container->BindInstance<pellora::MappingManager>(*mapping);
+    world_test::RebuildGameServices(*this);
     container->BindInstance<RecordingHaptics, pellora::IHapticManager>(haptics);
     container->BindInstance<world_test::RecordingEvents, pellora::IGameEventManager>(events);
     container->BindInstance<ScriptedAds, pellora::IGameAdsManager>(ads);

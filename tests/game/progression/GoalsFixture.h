@@ -35,6 +35,7 @@
 #include "game/transport/TransportContent.h"
 #include "game/ui/UiContent.h"
 #include "game/unlock/UnlockContent.h"
+#include "game/world/GameServices.h"
 #include "game/world/MappingManager.h"
 #include "game/world/WorldFixture.h"
 
@@ -128,10 +129,7 @@ class GoalsFixture {
     const std::vector<std::string> files{facilities_test::BaseContent(), AnimatorAsset(),
                                          "{\"templates\": [" + templates + "]}",
                                          world_test::WorldJson(0, world_test::BiomeGroup("Forest", tiles.json))};
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      std::string error;
-      if (!content.LoadText(files[i], "goals" + std::to_string(i) + ".json", &error)) loadError += error;
-    }
+    loadError += world_test::LoadTexts(content, files, "goals");
     wood = content.FindAsset<pellora::CurrencySOImpl>("Wood");
     stone = content.FindAsset<pellora::CurrencySOImpl>("Stone");
     scene = &runtime.CreateScene("Game", 1);
@@ -148,18 +146,7 @@ class GoalsFixture {
 
   void Rebuild() {
     DestroyScene();
-    container = std::make_unique<engine::di::Container>();
-    mapManager.reset();
-    currencyManager.reset();
-    gameDataManager = std::make_unique<pellora::GameDataManager>();
-    currencyManager = std::make_unique<pellora::CurrencyManager>(content.AssetsOfType<pellora::CurrencySOImpl>());
-    mapping = std::make_unique<pellora::MappingManager>(10.0f, 1.0f);
-    mapManager = std::make_unique<pellora::MapManager>(*container, *gameDataManager, *mapping,
-                                                       content.AssetsOfType<pellora::WorldData>(), *host);
-    container->BindInstance<pellora::GameDataManager>(*gameDataManager);
-    container->BindInstance<pellora::MapManager>(*mapManager);
-    container->BindInstance<pellora::CurrencyManager>(*currencyManager);
-    container->BindInstance<pellora::MappingManager>(*mapping);
+    world_test::RebuildGameServices(*this);
     container->BindInstance<facilities_test::RecordingHaptics, pellora::IHapticManager>(haptics);
     container->BindInstance<world_test::RecordingEvents, pellora::IGameEventManager>(events);
     container->BindInstance<facilities_test::ScriptedAds, pellora::IGameAdsManager>(ads);

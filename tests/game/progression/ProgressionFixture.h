@@ -65,10 +65,7 @@ class ProgressionFixture {
         [](engine::content::FieldSet<RecordingStep>& f) { f.Field("label", &RecordingStep::label); });
     std::vector<std::string> all{unlock_test::CurrenciesJson(), AssetsJson()};
     all.insert(all.end(), files.begin(), files.end());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      std::string error;
-      if (!content.LoadText(all[i], "progression" + std::to_string(i) + ".json", &error)) loadError += error;
-    }
+    loadError += world_test::LoadTexts(content, all, "progression");
     wood = content.FindAsset<pellora::CurrencySOImpl>("Wood");
     stone = content.FindAsset<pellora::CurrencySOImpl>("Stone");
     scene = &runtime.CreateScene("Game", 1);
@@ -91,19 +88,7 @@ class ProgressionFixture {
   void Rebuild() {
     if (mapManager && mapManager->CurrentMap())
       runtime.DestroyImmediate(&mapManager->CurrentMap()->gameObject());
-    container = std::make_unique<engine::di::Container>();
-    mapManager.reset();
-    currencyManager.reset();
-    gameDataManager = std::make_unique<pellora::GameDataManager>();
-    currencyManager =
-        std::make_unique<pellora::CurrencyManager>(content.AssetsOfType<pellora::CurrencySOImpl>());
-    mapping = std::make_unique<pellora::MappingManager>(10.0f, 1.0f);
-    mapManager = std::make_unique<pellora::MapManager>(*container, *gameDataManager, *mapping,
-                                                       content.AssetsOfType<pellora::WorldData>(), *host);
-    container->BindInstance<pellora::GameDataManager>(*gameDataManager);
-    container->BindInstance<pellora::MapManager>(*mapManager);
-    container->BindInstance<pellora::CurrencyManager>(*currencyManager);
-    container->BindInstance<pellora::MappingManager>(*mapping);
+    world_test::RebuildGameServices(*this);
     container->BindInstance<pellora::FSMManager>(fsm);
     container->BindInstance<unlock_test::RecordingHaptics, pellora::IHapticManager>(haptics);
     container->BindInstance<world_test::RecordingEvents, pellora::IGameEventManager>(events);

@@ -41,6 +41,7 @@
 #include "game/unlock/InteractableArea.h"
 #include "game/unlock/UnlockContent.h"
 #include "game/world/GameDataManager.h"
+#include "game/world/GameServices.h"
 #include "game/world/MapManager.h"
 #include "game/world/MappingManager.h"
 #include "game/world/WorldFixture.h"
@@ -174,10 +175,7 @@ class RidesFixture {
     registry.RegisterComponent<pellora::MissingToolBubble>("MissingToolBubble");
     tool.handlebar.sprite = "Handlebar";
     const std::vector<std::string> files{AnimatorJson(world.shotTime), WorldText(world)};
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      std::string error;
-      if (!content.LoadText(files[i], "rides" + std::to_string(i) + ".json", &error)) loadError += error;
-    }
+    loadError += world_test::LoadTexts(content, files, "rides");
     scene = &runtime.CreateScene("Game", 1);
     host = scene->CreateGameObject("Host")->AddComponent<engine::Component>();
     engine::GameObject* poolObject = scene->CreateGameObject("Pools", nullptr, false);

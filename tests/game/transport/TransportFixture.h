@@ -17,6 +17,7 @@
 #include "game/transport/CircuitTrain.h"
 #include "game/transport/Track.h"
 #include "game/transport/TransportContent.h"
+#include "game/world/GameServices.h"
 #include "game/world/MappingManager.h"
 #include "game/world/WorldFixture.h"
 
@@ -103,10 +104,7 @@ class TransportFixture {
     pellora::RegisterTransportContent(registry);
     std::vector<std::string> all{assets};
     all.insert(all.end(), files.begin(), files.end());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      std::string error;
-      if (!content.LoadText(all[i], "transport" + std::to_string(i) + ".json", &error)) loadError += error;
-    }
+    loadError += world_test::LoadTexts(content, all, "transport");
     stone = content.FindAsset<pellora::CurrencySOImpl>("Stone");
     wood = content.FindAsset<pellora::CurrencySOImpl>("Wood");
     scene = &runtime.CreateScene("Game", 1);
@@ -122,18 +120,7 @@ class TransportFixture {
   // A restart of the game scene over the same data folder.
   void Rebuild() {
     if (mapManager && mapManager->CurrentMap()) runtime.DestroyImmediate(&mapManager->CurrentMap()->gameObject());
-    container = std::make_unique<engine::di::Container>();
-    mapManager.reset();
-    currencyManager.reset();
-    gameDataManager = std::make_unique<pellora::GameDataManager>();
-    currencyManager = std::make_unique<pellora::CurrencyManager>(content.AssetsOfType<pellora::CurrencySOImpl>());
-    mapping = std::make_unique<pellora::MappingManager>(10.0f, 1.0f);
-    mapManager = std::make_unique<pellora::MapManager>(*container, *gameDataManager, *mapping,
-                                                       content.AssetsOfType<pellora::WorldData>(), *host);
-    container->BindInstance<pellora::GameDataManager>(*gameDataManager);
-    container->BindInstance<pellora::MapManager>(*mapManager);
-    container->BindInstance<pellora::CurrencyManager>(*currencyManager);
-    container->BindInstance<pellora::MappingManager>(*mapping);
+    world_test::RebuildGameServices(*this);
     container->BindInstance<pellora::FSMManager>(fsm);
     container->BindInstance<world_test::RecordingEvents, pellora::IGameEventManager>(events);
     container->BindInstance<Ads, pellora::IGameAdsManager>(ads);

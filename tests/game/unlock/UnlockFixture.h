@@ -16,6 +16,7 @@
 #include "game/unlock/TileUnlockZoneGroupHexa.h"
 #include "game/unlock/TileUnlockZoneHexa.h"
 #include "game/unlock/UnlockContent.h"
+#include "game/world/GameServices.h"
 #include "game/world/IHapticManager.h"
 #include "game/world/MappingManager.h"
 #include "game/world/WorldFixture.h"
@@ -90,10 +91,7 @@ class UnlockFixture {
     registry.RegisterComponent<ManualFlight>("ManualFlight");
     std::vector<std::string> all{CurrenciesJson()};
     all.insert(all.end(), files.begin(), files.end());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      std::string error;
-      if (!content.LoadText(all[i], "unlock" + std::to_string(i) + ".json", &error)) loadError += error;
-    }
+    loadError += world_test::LoadTexts(content, all, "unlock");
     wood = content.FindAsset<pellora::CurrencySOImpl>("Wood");
     stone = content.FindAsset<pellora::CurrencySOImpl>("Stone");
     scene = &runtime.CreateScene("Game", 1);
@@ -114,18 +112,7 @@ class UnlockFixture {
   // A restart of the game scene over the same data folder.
   void Rebuild() {
     if (mapManager && mapManager->CurrentMap()) runtime.DestroyImmediate(&mapManager->CurrentMap()->gameObject());
-    container = std::make_unique<engine::di::Container>();
-    mapManager.reset();
-    currencyManager.reset();
-    gameDataManager = std::make_unique<pellora::GameDataManager>();
-    currencyManager = std::make_unique<pellora::CurrencyManager>(content.AssetsOfType<pellora::CurrencySOImpl>());
-    mapping = std::make_unique<pellora::MappingManager>(10.0f, 1.0f);
-    mapManager = std::make_unique<pellora::MapManager>(*container, *gameDataManager, *mapping,
-                                                       content.AssetsOfType<pellora::WorldData>(), *host);
-    container->BindInstance<pellora::GameDataManager>(*gameDataManager);
-    container->BindInstance<pellora::MapManager>(*mapManager);
-    container->BindInstance<pellora::CurrencyManager>(*currencyManager);
-    container->BindInstance<pellora::MappingManager>(*mapping);
+    world_test::RebuildGameServices(*this);
     container->BindInstance<RecordingHaptics, pellora::IHapticManager>(haptics);
     container->BindInstance<world_test::RecordingEvents, pellora::IGameEventManager>(events);
     container->BindInstance<world_test::RecordingAds, pellora::IGameAdsManager>(ads);

@@ -12,13 +12,8 @@ using namespace placing;
 
 // A cylinder on its side along x.
 void AddLog(MeshBuilder& b, float x, float y, float z, float radius, float length, const glm::vec4& bark) {
-  PrismOptions log;
-  log.sides = 7;
-  log.bottomRadius = log.topRadius = radius;
-  log.height = length;
-  log.sideColor = bark;
-  log.topColor = log.bottomColor = VertexColor(0xE2C08D);
-  b.AddPrism(log, Turn(At(x - length * 0.5f, y, z), -90, {0, 0, 1}));
+  b.AddPrism(Prism(7, radius, radius, length, bark, VertexColor(0xE2C08D), VertexColor(0xE2C08D)),
+             Turn(At(x - length * 0.5f, y, z), -90, {0, 0, 1}));
 }
 
 // A ridge roof along x over a `width` x `depth` footprint, its eaves at `y`.
@@ -47,12 +42,9 @@ Mesh FacilityMeshes::Sawmill() {
   AddRoof(b, 3.4f, 2.6f, 1.95f, 0.8f, VertexColor(0xB5523B));
   // The saw table and its blade.
   b.AddBox({1.4f, 0.7f, 0.7f}, wood, At(0.2f, 0.55f, 0.35f));
-  PrismOptions blade;
-  blade.sides = 12;
-  blade.bottomRadius = blade.topRadius = 0.42f;
-  blade.height = 0.04f;
-  blade.sideColor = blade.topColor = blade.bottomColor = VertexColor(0xC9CED4);
-  b.AddPrism(blade, Turn(At(0.2f, 0.95f, 0.35f), 90, {0, 0, 1}));
+  b.AddPrism(
+      Prism(12, 0.42f, 0.42f, 0.04f, VertexColor(0xC9CED4), VertexColor(0xC9CED4), VertexColor(0xC9CED4)),
+      Turn(At(0.2f, 0.95f, 0.35f), 90, {0, 0, 1}));
   // A log on the table and a pile beside the shed.
   AddLog(b, 0.2f, 1.0f, 0.0f, 0.16f, 1.2f, bark);
   for (int i = 0; i < 3; ++i) AddLog(b, 2.1f, 0.2f, -0.5f + 0.38f * static_cast<float>(i), 0.18f, 1.0f, bark);
@@ -78,22 +70,13 @@ Mesh FacilityMeshes::Workshop() {
   b.AddBox({0.9f, 0.6f, 0.05f}, VertexColor(0xFF8A2A), At(-0.5f, 0.75f, 0.52f));
   b.AddBox({0.5f, 1.6f, 0.5f}, darkStone, At(0.8f, 2.4f, -0.6f));
   // The anvil on a stump, in front.
-  PrismOptions stump;
-  stump.sides = 8;
-  stump.bottomRadius = stump.topRadius = 0.25f;
-  stump.height = 0.45f;
-  stump.sideColor = VertexColor(0x7A5230);
-  stump.topColor = stump.bottomColor = VertexColor(0xE2C08D);
-  b.AddPrism(stump, At(0.6f, 0.25f, 0.85f));
+  b.AddPrism(
+      Prism(8, 0.25f, 0.25f, 0.45f, VertexColor(0x7A5230), VertexColor(0xE2C08D), VertexColor(0xE2C08D)),
+      At(0.6f, 0.25f, 0.85f));
   b.AddBox({0.55f, 0.12f, 0.26f}, iron, At(0.6f, 0.76f, 0.85f));
   b.AddBox({0.22f, 0.16f, 0.18f}, iron, At(0.6f, 0.62f, 0.85f));
-  PrismOptions horn;
-  horn.sides = 6;
-  horn.bottomRadius = 0.11f;
-  horn.topRadius = 0;
-  horn.height = 0.3f;
-  horn.sideColor = horn.bottomColor = iron;
-  b.AddPrism(horn, Turn(At(0.87f, 0.76f, 0.85f), -90, {0, 0, 1}));
+  b.AddPrism(Prism(6, 0.11f, 0, 0.3f, iron, glm::vec4(1), iron),
+             Turn(At(0.87f, 0.76f, 0.85f), -90, {0, 0, 1}));
   // A hanging sign with an axe on it.
   b.AddBox({0.6f, 0.4f, 0.05f}, VertexColor(0xE8D3A8), At(-0.5f, 1.55f, 0.55f));
   b.AddBox({0.06f, 0.3f, 0.06f}, VertexColor(0x7A5230), At(-0.5f, 1.55f, 0.59f));
@@ -118,13 +101,8 @@ Mesh FacilityMeshes::Market() {
   }
   // Goods on the counter: a crate of planks and a heap of coins.
   b.AddBox({0.6f, 0.3f, 0.45f}, VertexColor(0xE0B77A), At(-0.7f, 1.13f, 0.3f));
-  PrismOptions coins;
-  coins.sides = 10;
-  coins.bottomRadius = 0.3f;
-  coins.topRadius = 0.05f;
-  coins.height = 0.25f;
-  coins.sideColor = coins.bottomColor = VertexColor(0xF5C542);
-  b.AddPrism(coins, At(0.6f, 0.98f, 0.3f));
+  b.AddPrism(Prism(10, 0.3f, 0.05f, 0.25f, VertexColor(0xF5C542), glm::vec4(1), VertexColor(0xF5C542)),
+             At(0.6f, 0.98f, 0.3f));
   b.DarkenBase(0, 0.3f, 0.25f);
   return b.Build();
 }
@@ -134,26 +112,11 @@ namespace {
 Mesh Sack(const glm::vec4& cloth, const glm::vec4& band, bool star) {
   MeshBuilder b;
   b.AddSphere(0.42f, cloth, 1, 0.08f, 5, Scaled(At(0, 0.4f, 0), {1.0f, 0.95f, 1.0f}));
-  PrismOptions neck;
-  neck.sides = 8;
-  neck.bottomRadius = 0.16f;
-  neck.topRadius = 0.1f;
-  neck.height = 0.2f;
-  neck.sideColor = neck.topColor = neck.bottomColor = Shade(cloth, 0.9f);
-  b.AddPrism(neck, At(0, 0.74f, 0));
-  PrismOptions tie;
-  tie.sides = 8;
-  tie.bottomRadius = tie.topRadius = 0.13f;
-  tie.height = 0.06f;
-  tie.sideColor = tie.topColor = tie.bottomColor = band;
-  b.AddPrism(tie, At(0, 0.8f, 0));
-  PrismOptions top;
-  top.sides = 8;
-  top.bottomRadius = 0.1f;
-  top.topRadius = 0.2f;
-  top.height = 0.12f;
-  top.sideColor = top.topColor = top.bottomColor = Shade(cloth, 0.95f);
-  b.AddPrism(top, At(0, 0.86f, 0));
+  b.AddPrism(Prism(8, 0.16f, 0.1f, 0.2f, Shade(cloth, 0.9f), Shade(cloth, 0.9f), Shade(cloth, 0.9f)),
+             At(0, 0.74f, 0));
+  b.AddPrism(Prism(8, 0.13f, 0.13f, 0.06f, band, band, band), At(0, 0.8f, 0));
+  b.AddPrism(Prism(8, 0.1f, 0.2f, 0.12f, Shade(cloth, 0.95f), Shade(cloth, 0.95f), Shade(cloth, 0.95f)),
+             At(0, 0.86f, 0));
   if (star) {
     b.AddSphere(0.1f, VertexColor(0xFFE066), 0, 0.0f, 1, At(0, 1.15f, 0));
     b.AddBox({0.44f, 0.06f, 0.44f}, band, At(0, 0.4f, 0));
@@ -189,20 +152,8 @@ Mesh FacilityMeshes::Crate() {
 
 Mesh FacilityMeshes::Plinth() {
   MeshBuilder b;
-  PrismOptions base;
-  base.sides = 10;
-  base.bottomRadius = 0.8f;
-  base.topRadius = 0.7f;
-  base.height = 0.25f;
-  base.sideColor = VertexColor(0x9A9590);
-  base.topColor = VertexColor(0xC9C3B8);
-  b.AddPrism(base);
-  PrismOptions inset;
-  inset.sides = 10;
-  inset.bottomRadius = inset.topRadius = 0.45f;
-  inset.height = 0.03f;
-  inset.sideColor = inset.topColor = VertexColor(0xE8C35A);
-  b.AddPrism(inset, At(0, 0.25f, 0));
+  b.AddPrism(Prism(10, 0.8f, 0.7f, 0.25f, VertexColor(0x9A9590), VertexColor(0xC9C3B8)));
+  b.AddPrism(Prism(10, 0.45f, 0.45f, 0.03f, VertexColor(0xE8C35A), VertexColor(0xE8C35A)), At(0, 0.25f, 0));
   return b.Build();
 }
 

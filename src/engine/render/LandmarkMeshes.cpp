@@ -45,30 +45,9 @@ Mesh LandmarkMeshes::Bridge() {
 
 Mesh LandmarkMeshes::Beacon() {
   MeshBuilder b;
-  PrismOptions base;
-  base.sides = 8;
-  base.bottomRadius = 1.1f;
-  base.topRadius = 0.95f;
-  base.height = 0.5f;
-  base.sideColor = VertexColor(0x8F8A84);
-  base.topColor = VertexColor(0xB9B3AA);
-  b.AddPrism(base);
-  PrismOptions column;
-  column.sides = 8;
-  column.bottomRadius = 0.6f;
-  column.topRadius = 0.4f;
-  column.height = 3.2f;
-  column.sideColor = VertexColor(0xC9C3B8);
-  column.topColor = VertexColor(0xE0DAD0);
-  b.AddPrism(column, At(0, 0.5f, 0));
-  PrismOptions brazier;
-  brazier.sides = 8;
-  brazier.bottomRadius = 0.45f;
-  brazier.topRadius = 0.75f;
-  brazier.height = 0.4f;
-  brazier.sideColor = VertexColor(0x5C5650);
-  brazier.topColor = VertexColor(0x3A3632);
-  b.AddPrism(brazier, At(0, 3.7f, 0));
+  b.AddPrism(Prism(8, 1.1f, 0.95f, 0.5f, VertexColor(0x8F8A84), VertexColor(0xB9B3AA)));
+  b.AddPrism(Prism(8, 0.6f, 0.4f, 3.2f, VertexColor(0xC9C3B8), VertexColor(0xE0DAD0)), At(0, 0.5f, 0));
+  b.AddPrism(Prism(8, 0.45f, 0.75f, 0.4f, VertexColor(0x5C5650), VertexColor(0x3A3632)), At(0, 3.7f, 0));
   PrismOptions flame;
   flame.sides = 6;
   flame.bottomRadius = 0.55f;

@@ -32,14 +32,8 @@ void AddFrond(MeshBuilder& b, const glm::vec3& base, float yaw, float length, fl
 // An upright cylinder of `sides` from y0 to y1.
 void AddStalk(MeshBuilder& b, const glm::mat4& place, float radius, float height, const glm::vec4& color,
               int sides = 6) {
-  PrismOptions stalk;
-  stalk.sides = sides;
-  stalk.bottomRadius = radius;
-  stalk.topRadius = radius * 0.92f;
-  stalk.height = height;
-  stalk.sideColor = color;
-  stalk.topColor = stalk.bottomColor = Shade(color, 1.15f);
-  b.AddPrism(stalk, place);
+  const glm::vec4 ends = Shade(color, 1.15f);
+  b.AddPrism(Prism(sides, radius, radius * 0.92f, height, color, ends, ends), place);
 }
 
 }  // namespace
@@ -132,13 +126,7 @@ Mesh NatureMeshes::JungleTree(std::uint32_t seed) {
   MeshBuilder b;
   const glm::vec4 bark = VertexColor(0x6E5236);
   const glm::vec4 leaves = VertexColor(0x2F8A45, 1);
-  PrismOptions trunk;
-  trunk.sides = 7;
-  trunk.bottomRadius = 0.17f;
-  trunk.topRadius = 0.11f;
-  trunk.height = 1.8f;
-  trunk.sideColor = trunk.topColor = trunk.bottomColor = bark;
-  b.AddPrism(trunk);
+  b.AddPrism(Prism(7, 0.17f, 0.11f, 1.8f, bark, bark, bark));
   // Buttress roots.
   for (int i = 0; i < 4; ++i) {
     const float yaw = 90.0f * static_cast<float>(i) + 20.0f * HashToUnit(seed * 19U + i);
@@ -174,12 +162,7 @@ Mesh NatureMeshes::Reeds(std::uint32_t seed) {
     const glm::mat4 base = Turn(At(r * std::cos(a), 0, r * std::sin(a)), tilt, {std::sin(a), 0, -std::cos(a)});
     AddStalk(b, base, 0.02f, height, stem, 4);
     if (i % 2 == 0) {
-      PrismOptions cattail;
-      cattail.sides = 6;
-      cattail.bottomRadius = cattail.topRadius = 0.05f;
-      cattail.height = 0.2f;
-      cattail.sideColor = cattail.topColor = cattail.bottomColor = head;
-      b.AddPrism(cattail, base * At(0, height - 0.25f, 0));
+      b.AddPrism(Prism(6, 0.05f, 0.05f, 0.2f, head, head, head), base * At(0, height - 0.25f, 0));
     }
   }
   // Blades at the foot.
@@ -196,22 +179,9 @@ Mesh NatureMeshes::Toadstool() {
   const glm::vec4 cap = VertexColor(0xD8402F, 1);
   const glm::vec4 spot = VertexColor(0xFFF8EE);
   auto mushroom = [&](float x, float z, float height, float capRadius) {
-    PrismOptions s;
-    s.sides = 8;
-    s.bottomRadius = capRadius * 0.32f;
-    s.topRadius = capRadius * 0.24f;
-    s.height = height;
-    s.sideColor = s.topColor = s.bottomColor = stem;
-    b.AddPrism(s, At(x, 0, z));
-    PrismOptions c;
-    c.sides = 10;
-    c.bottomRadius = capRadius;
-    c.topRadius = capRadius * 0.35f;
-    c.height = capRadius * 0.55f;
-    c.sideColor = cap;
-    c.topColor = Shade(cap, 1.1f);
-    c.bottomColor = VertexColor(0xE9DCC0);
-    b.AddPrism(c, At(x, height, z));
+    b.AddPrism(Prism(8, capRadius * 0.32f, capRadius * 0.24f, height, stem, stem, stem), At(x, 0, z));
+    b.AddPrism(Prism(10, capRadius, capRadius * 0.35f, capRadius * 0.55f, cap, Shade(cap, 1.1f), VertexColor(0xE9DCC0)),
+               At(x, height, z));
     for (int i = 0; i < 5; ++i) {
       const float a = glm::two_pi<float>() * static_cast<float>(i) / 5.0f;
       b.AddSphere(capRadius * 0.12f, spot, 0, 0, 3U + i,

@@ -15,13 +15,8 @@ using namespace placing;
 
 // A wheel: a short cylinder on its side, axle along x.
 void AddWheel(MeshBuilder& b, float x, float y, float z, float radius, float width, const glm::vec4& color) {
-  PrismOptions wheel;
-  wheel.sides = 10;
-  wheel.bottomRadius = wheel.topRadius = radius;
-  wheel.height = width;
-  wheel.topColor = wheel.bottomColor = Shade(color, 1.2f);
-  wheel.sideColor = color;
-  b.AddPrism(wheel, Turn(At(x - width * 0.5f, y, z), -90, {0, 0, 1}));
+  b.AddPrism(Prism(10, radius, radius, width, color, Shade(color, 1.2f), Shade(color, 1.2f)),
+             Turn(At(x - width * 0.5f, y, z), -90, {0, 0, 1}));
 }
 
 }  // namespace
@@ -53,13 +48,7 @@ Mesh ProceduralMeshes::ConiferTree(int tiers, float height, std::uint32_t seed) 
   MeshBuilder b;
   const glm::vec4 bark = VertexColor(0x7A5230);
   const float trunkHeight = height * 0.22f;
-  PrismOptions trunk;
-  trunk.sides = 6;
-  trunk.bottomRadius = height * 0.055f;
-  trunk.topRadius = height * 0.04f;
-  trunk.height = trunkHeight + 0.1f;
-  trunk.topColor = trunk.sideColor = trunk.bottomColor = bark;
-  b.AddPrism(trunk);
+  b.AddPrism(Prism(6, height * 0.055f, height * 0.04f, trunkHeight + 0.1f, bark, bark, bark));
   const float crownHeight = height - trunkHeight;
   const float tierHeight = crownHeight / (0.55f * static_cast<float>(tiers) + 0.45f);
   for (int i = 0; i < tiers; ++i) {
@@ -82,13 +71,7 @@ Mesh ProceduralMeshes::ConiferTree(int tiers, float height, std::uint32_t seed) 
 Mesh ProceduralMeshes::RoundTree(float height, std::uint32_t seed) {
   MeshBuilder b;
   const glm::vec4 bark = VertexColor(0x80583A);
-  PrismOptions trunk;
-  trunk.sides = 6;
-  trunk.bottomRadius = height * 0.07f;
-  trunk.topRadius = height * 0.05f;
-  trunk.height = height * 0.5f;
-  trunk.topColor = trunk.sideColor = trunk.bottomColor = bark;
-  b.AddPrism(trunk);
+  b.AddPrism(Prism(6, height * 0.07f, height * 0.05f, height * 0.5f, bark, bark, bark));
   const float r = height * 0.3f;
   const glm::vec4 leaves = VertexColor(0x6AB04C, 1);
   b.AddSphere(r, leaves, 1, 0.14f, seed, Scaled(At(0, height - r, 0), {1, 0.9f, 1}));
@@ -189,23 +172,11 @@ Mesh ProceduralMeshes::Locomotive() {
   const glm::vec4 paint = VertexColor(0xD64545, 1);
   const glm::vec4 dark = VertexColor(0x2F3437);
   b.AddBox({1.0f, 0.2f, 2.3f}, dark, At(0, 0.35f, 0));
-  PrismOptions boiler;
-  boiler.sides = 10;
-  boiler.bottomRadius = boiler.topRadius = 0.38f;
-  boiler.height = 1.45f;
-  boiler.sideColor = paint;
-  boiler.topColor = boiler.bottomColor = dark;
-  b.AddPrism(boiler, Turn(At(0, 0.85f, -0.35f), 90, {1, 0, 0}));
+  b.AddPrism(Prism(10, 0.38f, 0.38f, 1.45f, paint, dark, dark), Turn(At(0, 0.85f, -0.35f), 90, {1, 0, 0}));
   b.AddBox({1.0f, 0.95f, 0.8f}, paint, At(0, 0.92f, -0.7f));
   b.AddBox({1.12f, 0.1f, 0.95f}, dark, At(0, 1.44f, -0.7f));
   b.AddBox({0.7f, 0.3f, 0.05f}, VertexColor(0x9FD3E6), At(0, 1.1f, -0.29f));
-  PrismOptions chimney;
-  chimney.sides = 8;
-  chimney.bottomRadius = 0.11f;
-  chimney.topRadius = 0.16f;
-  chimney.height = 0.45f;
-  chimney.topColor = chimney.sideColor = chimney.bottomColor = dark;
-  b.AddPrism(chimney, At(0, 1.1f, 0.85f));
+  b.AddPrism(Prism(8, 0.11f, 0.16f, 0.45f, dark, dark, dark), At(0, 1.1f, 0.85f));
   b.AddBox({0.9f, 0.25f, 0.1f}, VertexColor(0xF2C14E), At(0, 0.45f, 1.17f));
   for (float z : {-0.75f, 0.0f, 0.75f}) {
     AddWheel(b, -0.45f, 0.25f, z, 0.25f, 0.12f, dark);
@@ -305,13 +276,9 @@ Mesh ProceduralMeshes::Character() {
 
 Mesh ProceduralMeshes::Coin() {
   MeshBuilder b;
-  PrismOptions coin;
-  coin.sides = 14;
-  coin.bottomRadius = coin.topRadius = 0.3f;
-  coin.height = 0.07f;
-  coin.topColor = coin.bottomColor = VertexColor(0xF2C14E, 1);
-  coin.sideColor = VertexColor(0xC9962B, 1);
-  b.AddPrism(coin, Turn(At(0, 0.3f, -0.035f), 90, {1, 0, 0}));
+  b.AddPrism(Prism(14, 0.3f, 0.3f, 0.07f, VertexColor(0xC9962B, 1), VertexColor(0xF2C14E, 1),
+                   VertexColor(0xF2C14E, 1)),
+             Turn(At(0, 0.3f, -0.035f), 90, {1, 0, 0}));
   return b.Build();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MeshChecks.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshNames.h"
 
@@ -12,17 +13,7 @@ namespace engine {
 TEST(LandmarkMeshes, EveryShapeIsInTheLibraryFacesOutAndStandsOnTheGround) {
   MeshLibrary library;
   for (const char* name : {MeshNames::kBridge, MeshNames::kBeacon}) {
-    const MeshId id = library.Find(name);
-    ASSERT_NE(id, kNoMesh) << name;
-    const Mesh& mesh = library.Get(id);
-    ASSERT_GT(mesh.triangleCount(), 10u) << name;
-    for (std::size_t i = 0; i < mesh.vertices.size(); i += 3) {
-      const Vertex& a = mesh.vertices[i];
-      const glm::vec3 winding = glm::normalize(
-          glm::cross(mesh.vertices[i + 1].position - a.position, mesh.vertices[i + 2].position - a.position));
-      ASSERT_GT(glm::dot(winding, a.normal), 0.999f) << name << " triangle " << i / 3;
-    }
-    EXPECT_NEAR(mesh.boundsMin.y, 0.0f, 0.05f) << name;
+    ASSERT_NO_FATAL_FAILURE(ExpectShapeFacesOutOnTheGround(library, name));
   }
   const Mesh& bridge = library.Get(library.Find(MeshNames::kBridge));
   EXPECT_NEAR(bridge.boundsMax.z - bridge.boundsMin.z, 7.0f, 0.1f);

@@ -47,6 +47,25 @@ double NonNegative(double v) {
   return std::isfinite(v) && v > 0 ? v : 0.0;
 }
 
+// An error without a waterfall.
+void SetError(ErrorInfo& error, int code, const char* message) {
+  error.code = code;
+  error.message.assign(message);
+  error.waterfall.latencyMillis = 0;
+  error.waterfall.networkResponses.clear();
+}
+
+// What a request for an ad that never came carries: its unit and format.
+void SetRequested(AdInfo& ad, MediationAdFormat format, const std::string& adUnitId) {
+  ad.adUnitId.assign(adUnitId);
+  ad.format = format;
+  ad.networkName.clear();
+  ad.revenue = 0;
+  ad.revenuePrecision.clear();
+  ad.waterfall.latencyMillis = 0;
+  ad.waterfall.networkResponses.clear();
+}
+
 }  // namespace
 
 SimulatedMediationNetwork::SimulatedMediationNetwork(Runtime& runtime)
@@ -98,7 +117,9 @@ void SimulatedMediationNetwork::InitializeSdk() {
       settings_.consentApplies ? ConsentDialogState::Applies : ConsentDialogState::DoesNotApply;
   if (initialized_) {
     // Started already: it answers again at once, as the phone SDKs do.
-    Schedule(0, [configuration](MediationSdkListener& l) { l.OnSdkInitialized(configuration); });
+    Answer& again = TakeAnswer(Answer::Kind::Initialized, MediationAdFormat::Interstitial);
+    again.configuration = configuration;
+    Schedule(0, again);
     return;
   }
   initializing_ = true;
@@ -106,13 +127,9 @@ void SimulatedMediationNetwork::InitializeSdk() {
   // The key itself is a secret: only whether one was given is told.
   Log::Info(std::string("[MediationSdk] initialising") + (sdkKey_.empty() ? " without an SDK key" : "") +
             (settings_.answers ? "" : "; this network is set never to answer"));
-  Schedule(
-      settings_.initializeSeconds,
-      [configuration](MediationSdkListener& l) { l.OnSdkInitialized(configuration); },
-      [this] {
-        initializing_ = false;
-        initialized_ = true;
-      });
+  Answer& answer = TakeAnswer(Answer::Kind::Initialized, MediationAdFormat::Interstitial);
+  answer.configuration = configuration;
+  Schedule(settings_.initializeSeconds, answer, true, Change::Initialized);
 }
 
 double SimulatedMediationNetwork::Now() const {
@@ -124,41 +141,47 @@ double SimulatedMediationNetwork::Uniform(double low, double high) {
   return std::uniform_real_distribution<double>(low, high)(random_);
 }
 
-std::pair<std::optional<AdInfo>, ErrorInfo> SimulatedMediationNetwork::RunWaterfall(MediationAdFormat format,
-                                                                                   const std::string& adUnitId,
-                                                                                   double latencySeconds) {
+bool SimulatedMediationNetwork::RunWaterfall(MediationAdFormat format, const std::string& adUnitId,
+                                             double latencySeconds, AdInfo& ad, ErrorInfo& error) {
   const long totalMillis = std::lround(latencySeconds * 1000);
   const bool filled = std::uniform_real_distribution<double>(0, 1)(random_) < settings_.fillRate;
   const std::size_t winner =
       filled ? std::uniform_int_distribution<std::size_t>(0, kNetworks.size() - 1)(random_) : kNetworks.size();
-  WaterfallInfo waterfall;
+  // Written over the kept waterfall in place.
+  WaterfallInfo& waterfall = filled ? ad.waterfall : error.waterfall;
   waterfall.latencyMillis = totalMillis;
+  waterfall.networkResponses.resize(kNetworks.size());
   const std::size_t tried = filled ? winner + 1 : kNetworks.size();
   for (std::size_t i = 0; i < kNetworks.size(); ++i) {
-    NetworkResponseInfo response;
+    NetworkResponseInfo& response = waterfall.networkResponses[i];
     response.mediatedNetwork = kNetworks[i];
-    response.credentials = {{"placement_id", adUnitId.substr(0, 8) + "-" + std::to_string(i)}};
-    if (i < tried) response.latencyMillis = totalMillis / static_cast<long>(tried);
+    response.credentials.resize(1);
+    response.credentials[0].first.assign("placement_id");
+    response.credentials[0].second.assign(adUnitId, 0, 8).append("-").append(1, static_cast<char>('0' + i));
+    response.latencyMillis = i < tried ? totalMillis / static_cast<long>(tried) : 0;
+    response.adLoadState = NetworkResponseInfo::AdLoadState::NotAttempted;
     if (i == winner) {
       response.adLoadState = NetworkResponseInfo::AdLoadState::Loaded;
     } else if (i < tried) {
       response.adLoadState = NetworkResponseInfo::AdLoadState::FailedToLoad;
-      response.error = std::make_pair(kNoFillCode, std::string("No fill"));
     }
-    waterfall.networkResponses.push_back(std::move(response));
+    if (i != winner && i < tried) {
+      if (!response.error) response.error.emplace();
+      response.error->first = kNoFillCode;
+      response.error->second.assign("No fill");
+    } else {
+      response.error.reset();
+    }
   }
-  ErrorInfo error;
   if (!filled) {
     error.code = kNoFillCode;
-    error.message = "No Fill";
-    error.waterfall = waterfall;
-    return {std::nullopt, error};
+    error.message.assign("No Fill");
+    return false;
   }
-  AdInfo ad;
-  ad.adUnitId = adUnitId;
+  ad.adUnitId.assign(adUnitId);
   ad.format = format;
-  ad.networkName = kNetworks[winner].name;
-  ad.revenuePrecision = "estimated";
+  ad.networkName.assign(kNetworks[winner].name);
+  ad.revenuePrecision.assign("estimated");
   switch (format) {
     case MediationAdFormat::Banner:
       ad.revenue = Uniform(0.0002, 0.0008);
@@ -170,110 +193,106 @@ std::pair<std::optional<AdInfo>, ErrorInfo> SimulatedMediationNetwork::RunWaterf
       ad.revenue = Uniform(0.01, 0.03);
       break;
   }
-  ad.waterfall = std::move(waterfall);
-  return {std::move(ad), error};
+  return true;
 }
 
 void SimulatedMediationNetwork::Load(MediationAdFormat format, const std::string& adUnitId) {
   if (!initialized_) {
-    ErrorInfo error{kNotInitializedCode, "The SDK is not initialised", {}};
-    Schedule(0, [format, adUnitId, error](MediationSdkListener& l) { l.OnAdLoadFailed(format, adUnitId, error); });
+    Answer& failed = TakeAnswer(Answer::Kind::LoadFailed, format);
+    failed.adUnitId.assign(adUnitId);
+    SetError(failed.error, kNotInitializedCode, "The SDK is not initialised");
+    Schedule(0, failed);
     return;
   }
   Unit& unit = units_[adUnitId];
   unit.format = format;
   if (unit.loading) return;  // one load in flight per ad unit
   if (unit.ready) {
-    AdInfo ad = *unit.ready;
-    Schedule(0, [ad](MediationSdkListener& l) { l.OnAdLoaded(ad); });
+    Answer& loaded = TakeAnswer(Answer::Kind::Loaded, format);
+    loaded.ad = unit.ad;
+    Schedule(0, loaded);
     return;
   }
   unit.loading = true;
   const double latency = Uniform(settings_.loadLatencyMinSeconds, settings_.loadLatencyMaxSeconds);
-  auto [ad, error] = RunWaterfall(format, adUnitId, latency);
-  if (ad) {
-    AdInfo loaded = *ad;
-    Schedule(
-        latency, [loaded](MediationSdkListener& l) { l.OnAdLoaded(loaded); },
-        [this, adUnitId, loaded] {
-          Unit& u = units_[adUnitId];
-          u.loading = false;
-          u.ready = loaded;
-        });
+  Answer& answer = TakeAnswer(Answer::Kind::Loaded, format);
+  answer.adUnitId.assign(adUnitId);
+  if (RunWaterfall(format, adUnitId, latency, answer.ad, answer.error)) {
+    Schedule(latency, answer, true, Change::UnitLoaded);
   } else {
-    ErrorInfo failed = error;
-    Schedule(
-        latency, [format, adUnitId, failed](MediationSdkListener& l) { l.OnAdLoadFailed(format, adUnitId, failed); },
-        [this, adUnitId] { units_[adUnitId].loading = false; });
+    answer.kind = Answer::Kind::LoadFailed;
+    Schedule(latency, answer, true, Change::UnitLoadFailed);
   }
 }
 
 bool SimulatedMediationNetwork::IsReady(const std::string& adUnitId) const {
   auto found = units_.find(adUnitId);
-  return found != units_.end() && found->second.ready.has_value();
+  return found != units_.end() && found->second.ready;
 }
 
 void SimulatedMediationNetwork::Show(MediationAdFormat format, const std::string& adUnitId) {
-  AdInfo requested;
-  requested.adUnitId = adUnitId;
-  requested.format = format;
   auto found = units_.find(adUnitId);
-  if (found == units_.end() || !found->second.ready) {
-    ErrorInfo error{kNotReadyCode, "No ad is ready for this ad unit", {}};
-    Schedule(0, [requested, error](MediationSdkListener& l) { l.OnAdDisplayFailed(requested, error); });
+  if (found == units_.end() || !found->second.ready || isShowing_) {
+    const bool ready = found != units_.end() && found->second.ready;
+    Answer& failed = TakeAnswer(Answer::Kind::DisplayFailed, format);
+    SetRequested(failed.ad, format, adUnitId);
+    if (!ready) {
+      SetError(failed.error, kNotReadyCode, "No ad is ready for this ad unit");
+    } else {
+      SetError(failed.error, kAnotherAdShowingCode, "Another full-screen ad is showing");
+    }
+    Schedule(0, failed);
     return;
   }
-  if (showing_) {
-    ErrorInfo error{kAnotherAdShowingCode, "Another full-screen ad is showing", {}};
-    Schedule(0, [requested, error](MediationSdkListener& l) { l.OnAdDisplayFailed(requested, error); });
-    return;
-  }
-  AdInfo ad = *found->second.ready;
-  found->second.ready.reset();
+  Unit& unit = found->second;
+  unit.ready = false;
   if (std::uniform_real_distribution<double>(0, 1)(random_) < settings_.displayFailureRate) {
-    ErrorInfo error{kDisplayFailedCode, "The ad could not be displayed", {}};
-    Schedule(0, [ad, error](MediationSdkListener& l) { l.OnAdDisplayFailed(ad, error); });
+    Answer& failed = TakeAnswer(Answer::Kind::DisplayFailed, format);
+    failed.ad = unit.ad;
+    SetError(failed.error, kDisplayFailedCode, "The ad could not be displayed");
+    Schedule(0, failed);
     return;
   }
-  ShowingAd showing;
-  showing.adInfo = ad;
-  showing.startTime = Now();
-  showing.lengthSeconds =
+  showing_.adInfo = unit.ad;
+  showing_.startTime = Now();
+  showing_.lengthSeconds =
       format == MediationAdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
-  showing.closableAfterSeconds = std::min(settings_.closableAfterSeconds, showing.lengthSeconds);
-  showing_ = showing;
+  showing_.closableAfterSeconds = std::min(settings_.closableAfterSeconds, showing_.lengthSeconds);
+  showing_.rewarded = false;
+  isShowing_ = true;
   onAdOpened.Invoke(format);
-  Schedule(0, [ad](MediationSdkListener& l) {
-    l.OnAdDisplayed(ad);
-    l.OnAdRevenuePaid(ad);
-  });
+  Answer& shown = TakeAnswer(Answer::Kind::DisplayedAndPaid, format);
+  shown.ad = unit.ad;
+  Schedule(0, shown);
 }
 
 double SimulatedMediationNetwork::SecondsShown() const {
-  return showing_ ? Now() - showing_->startTime : 0.0;
+  return isShowing_ ? Now() - showing_.startTime : 0.0;
 }
 
 bool SimulatedMediationNetwork::CanClose() const {
-  return showing_ && SecondsShown() >= showing_->closableAfterSeconds;
+  return isShowing_ && SecondsShown() >= showing_.closableAfterSeconds;
 }
 
 bool SimulatedMediationNetwork::Close() {
   if (!CanClose()) return false;
-  Finish(SecondsShown() >= showing_->lengthSeconds);
+  Finish(SecondsShown() >= showing_.lengthSeconds);
   return true;
 }
 
 void SimulatedMediationNetwork::Finish(bool ranToEnd) {
-  if (!showing_) return;
-  const ShowingAd shown = *showing_;
-  showing_.reset();
-  if (shown.adInfo.format == MediationAdFormat::Rewarded && ranToEnd) {
-    AdInfo ad = shown.adInfo;
-    Schedule(0, [ad](MediationSdkListener& l) { l.OnAdReceivedReward(ad, "reward", 1); });
+  if (!isShowing_) return;
+  isShowing_ = false;
+  const MediationAdFormat format = showing_.adInfo.format;
+  if (format == MediationAdFormat::Rewarded && ranToEnd) {
+    Answer& reward = TakeAnswer(Answer::Kind::Reward, format);
+    reward.ad = showing_.adInfo;
+    Schedule(0, reward);
   }
-  AdInfo ad = shown.adInfo;
-  Schedule(0, [ad](MediationSdkListener& l) { l.OnAdHidden(ad); });
-  onAdClosed.Invoke(shown.adInfo.format);
+  Answer& hidden = TakeAnswer(Answer::Kind::Hidden, format);
+  hidden.ad = showing_.adInfo;
+  Schedule(0, hidden);
+  onAdClosed.Invoke(format);
 }
 
 void SimulatedMediationNetwork::CreateBanner(const std::string& adUnitId, MediationBannerPosition position) {
@@ -288,43 +307,22 @@ void SimulatedMediationNetwork::StartBannerLoad(const std::string& adUnitId) {
   auto found = banners_.find(adUnitId);
   if (found == banners_.end() || found->second.loading) return;
   if (!initialized_) {
-    ErrorInfo error{kNotInitializedCode, "The SDK is not initialised", {}};
-    Schedule(0, [adUnitId, error](MediationSdkListener& l) {
-      l.OnAdLoadFailed(MediationAdFormat::Banner, adUnitId, error);
-    });
+    Answer& failed = TakeAnswer(Answer::Kind::LoadFailed, MediationAdFormat::Banner);
+    failed.adUnitId.assign(adUnitId);
+    SetError(failed.error, kNotInitializedCode, "The SDK is not initialised");
+    Schedule(0, failed);
     return;
   }
   found->second.loading = true;
   const std::uint64_t generation = found->second.generation;
   const double latency = Uniform(settings_.loadLatencyMinSeconds, settings_.loadLatencyMaxSeconds);
-  auto [ad, error] = RunWaterfall(MediationAdFormat::Banner, adUnitId, latency);
-  if (ad) {
-    AdInfo loaded = *ad;
-    Schedule(
-        latency, [loaded](MediationSdkListener& l) { l.OnAdLoaded(loaded); },
-        [this, adUnitId, loaded, generation] {
-          auto b = banners_.find(adUnitId);
-          if (b == banners_.end() || b->second.generation != generation) return;
-          b->second.loading = false;
-          b->second.loaded = loaded;
-          // A banner already wanted on screen earns from its first impression.
-          if (b->second.visible) Schedule(0, [loaded](MediationSdkListener& l) { l.OnAdRevenuePaid(loaded); });
-        });
+  Answer& answer = TakeAnswer(Answer::Kind::Loaded, MediationAdFormat::Banner);
+  answer.adUnitId.assign(adUnitId);
+  if (RunWaterfall(MediationAdFormat::Banner, adUnitId, latency, answer.ad, answer.error)) {
+    Schedule(latency, answer, true, Change::BannerLoaded, generation);
   } else {
-    ErrorInfo failed = error;
-    Schedule(
-        latency,
-        [adUnitId, failed](MediationSdkListener& l) { l.OnAdLoadFailed(MediationAdFormat::Banner, adUnitId, failed); },
-        [this, adUnitId, generation] {
-          auto b = banners_.find(adUnitId);
-          if (b == banners_.end() || b->second.generation != generation) return;
-          b->second.loading = false;
-          // Banners try again by themselves, as the phone SDKs' banners do.
-          Schedule(settings_.bannerRetrySeconds, {}, [this, adUnitId, generation] {
-            auto again = banners_.find(adUnitId);
-            if (again != banners_.end() && again->second.generation == generation) StartBannerLoad(adUnitId);
-          });
-        });
+    answer.kind = Answer::Kind::LoadFailed;
+    Schedule(latency, answer, true, Change::BannerLoadFailed, generation);
   }
 }
 
@@ -347,9 +345,10 @@ void SimulatedMediationNetwork::ShowBanner(const std::string& adUnitId) {
   auto found = banners_.find(adUnitId);
   if (found == banners_.end() || found->second.visible) return;
   found->second.visible = true;
-  if (found->second.loaded) {
-    AdInfo loaded = *found->second.loaded;
-    Schedule(0, [loaded](MediationSdkListener& l) { l.OnAdRevenuePaid(loaded); });
+  if (found->second.filled) {
+    Answer& paid = TakeAnswer(Answer::Kind::RevenuePaid, MediationAdFormat::Banner);
+    paid.ad = found->second.loaded;
+    Schedule(0, paid);
   }
 }
 
@@ -370,9 +369,9 @@ std::optional<SimulatedMediationNetwork::BannerView> SimulatedMediationNetwork::
 
 bool SimulatedMediationNetwork::VisibleBanner(BannerView& view) const {
   for (const auto& [id, banner] : banners_) {
-    if (!banner.visible || !banner.loaded) continue;
+    if (!banner.visible || !banner.filled) continue;
     view.position = banner.position;
-    view.networkName = banner.loaded->networkName;
+    view.networkName = banner.loaded.networkName;
     std::copy(std::begin(banner.background), std::end(banner.background), std::begin(view.background));
     return true;
   }
@@ -392,21 +391,124 @@ void SimulatedMediationNetwork::ShowMediationDebugger() {
             ", fill rate " + std::to_string(settings_.fillRate) + ", ad units:" + (units.empty() ? " none" : units));
 }
 
-void SimulatedMediationNetwork::Schedule(double delaySeconds, std::function<void(MediationSdkListener&)> call,
-                                         std::function<void()> onMainThread) {
+void SimulatedMediationNetwork::Answer::Tell(MediationSdkListener& listener) const {
+  switch (kind) {
+    case Kind::Initialized:
+      listener.OnSdkInitialized(configuration);
+      break;
+    case Kind::Loaded:
+      listener.OnAdLoaded(ad);
+      break;
+    case Kind::LoadFailed:
+      listener.OnAdLoadFailed(format, adUnitId, error);
+      break;
+    case Kind::Displayed:
+      listener.OnAdDisplayed(ad);
+      break;
+    case Kind::DisplayFailed:
+      listener.OnAdDisplayFailed(ad, error);
+      break;
+    case Kind::DisplayedAndPaid:
+      listener.OnAdDisplayed(ad);
+      listener.OnAdRevenuePaid(ad);
+      break;
+    case Kind::Hidden:
+      listener.OnAdHidden(ad);
+      break;
+    case Kind::RevenuePaid:
+      listener.OnAdRevenuePaid(ad);
+      break;
+    case Kind::Reward:
+      listener.OnAdReceivedReward(ad, "reward", 1);
+      break;
+  }
+}
+
+SimulatedMediationNetwork::Answer& SimulatedMediationNetwork::TakeAnswer(Answer::Kind kind, MediationAdFormat format) {
+  Answer* answer = nullptr;
+  if (!freeAnswers_.empty()) {
+    answer = freeAnswers_.back();
+    freeAnswers_.pop_back();
+  } else {
+    answers_.push_back(std::make_unique<Answer>());
+    answer = answers_.back().get();
+    freeAnswers_.reserve(answers_.size());  // handing every record back never allocates
+  }
+  answer->kind = kind;
+  answer->format = format;
+  return *answer;
+}
+
+void SimulatedMediationNetwork::Schedule(double delaySeconds, Answer& answer, bool tells, Change change,
+                                         std::uint64_t generation) {
   // A silent network changes its state as usual but tells nobody.
-  if (!settings_.answers) call = {};
+  if (!settings_.answers) tells = false;
   const double due = Now() + delaySeconds;
-  pending_.push_back({due, nextOrder_++, call, std::move(onMainThread)});
-  if (call && settings_.duplicateCallbacks) pending_.push_back({due, nextOrder_++, std::move(call), {}});
+  pending_.push_back({due, nextOrder_++, &answer, tells, change, generation});
+  if (tells && settings_.duplicateCallbacks) {
+    Answer& twice = TakeAnswer(answer.kind, answer.format);
+    twice = answer;
+    pending_.push_back({due, nextOrder_++, &twice, true, Change::None, 0});
+  }
+}
+
+void SimulatedMediationNetwork::Apply(const Pending& pending) {
+  const Answer& answer = *pending.answer;
+  switch (pending.change) {
+    case Change::None:
+      break;
+    case Change::Initialized:
+      initializing_ = false;
+      initialized_ = true;
+      break;
+    case Change::UnitLoaded: {
+      Unit& unit = units_[answer.adUnitId];
+      unit.loading = false;
+      unit.ad = answer.ad;
+      unit.ready = true;
+      break;
+    }
+    case Change::UnitLoadFailed:
+      units_[answer.adUnitId].loading = false;
+      break;
+    case Change::BannerLoaded: {
+      auto banner = banners_.find(answer.adUnitId);
+      if (banner == banners_.end() || banner->second.generation != pending.generation) break;
+      banner->second.loading = false;
+      banner->second.loaded = answer.ad;
+      banner->second.filled = true;
+      // A banner already wanted on screen earns from its first impression.
+      if (banner->second.visible) {
+        Answer& paid = TakeAnswer(Answer::Kind::RevenuePaid, MediationAdFormat::Banner);
+        paid.ad = banner->second.loaded;
+        Schedule(0, paid);
+      }
+      break;
+    }
+    case Change::BannerLoadFailed: {
+      auto banner = banners_.find(answer.adUnitId);
+      if (banner == banners_.end() || banner->second.generation != pending.generation) break;
+      banner->second.loading = false;
+      // Banners try again by themselves, as the phone SDKs' banners do.
+      Answer& retry = TakeAnswer(Answer::Kind::LoadFailed, MediationAdFormat::Banner);
+      retry.adUnitId.assign(answer.adUnitId);
+      Schedule(settings_.bannerRetrySeconds, retry, false, Change::BannerRetry, pending.generation);
+      break;
+    }
+    case Change::BannerRetry: {
+      auto banner = banners_.find(answer.adUnitId);
+      if (banner != banners_.end() && banner->second.generation == pending.generation) StartBannerLoad(answer.adUnitId);
+      break;
+    }
+  }
 }
 
 void SimulatedMediationNetwork::Tick() {
   // Full-screen ads end at their length: the viewer watched to the end and closed it.
-  if (showing_ && SecondsShown() >= showing_->lengthSeconds) Finish(true);
+  if (isShowing_ && SecondsShown() >= showing_.lengthSeconds) Finish(true);
   if (pending_.empty()) return;
   const double now = Now();
-  std::vector<std::function<void(MediationSdkListener&)>> batch;
+  due_.clear();
   // A state change may schedule more (at once or later): take the due ones in order until none is left.
   for (;;) {
     auto next = pending_.end();
@@ -417,20 +519,29 @@ void SimulatedMediationNetwork::Tick() {
       }
     }
     if (next == pending_.end()) break;
-    Pending due = std::move(*next);
+    const Pending due = *next;
     pending_.erase(next);
-    if (due.onMainThread) due.onMainThread();
-    if (due.call) batch.push_back(std::move(due.call));
+    Apply(due);
+    if (due.tells) {
+      due_.push_back(due.answer);
+    } else {
+      freeAnswers_.push_back(due.answer);
+    }
   }
-  if (!batch.empty()) Deliver(std::move(batch));
+  if (due_.empty()) return;
+  Deliver();
+  // Delivered: the records serve again.
+  for (Answer* answer : due_) freeAnswers_.push_back(answer);
+  due_.clear();
 }
 
-void SimulatedMediationNetwork::Deliver(std::vector<std::function<void(MediationSdkListener&)>> batch) {
+void SimulatedMediationNetwork::Deliver() {
   std::unique_lock<std::mutex> lock(queueMutex_);
-  batch_ = std::move(batch);
+  batch_ = &due_;
   const std::uint64_t ticket = ++batchesSubmitted_;
   queueSignal_.notify_all();
   queueSignal_.wait(lock, [this, ticket] { return batchesDelivered_ >= ticket; });
+  batch_ = nullptr;
 }
 
 void SimulatedMediationNetwork::CallbackThreadMain() {
@@ -438,13 +549,13 @@ void SimulatedMediationNetwork::CallbackThreadMain() {
   for (;;) {
     queueSignal_.wait(lock, [this] { return stopping_ || batchesSubmitted_ > batchesDelivered_; });
     if (batchesSubmitted_ > batchesDelivered_) {
-      std::vector<std::function<void(MediationSdkListener&)>> batch = std::move(batch_);
-      batch_.clear();
+      // The frame waits until this batch is delivered, so its records stay as they are meanwhile.
+      const std::vector<Answer*>* batch = batch_;
       lock.unlock();
       {
         std::lock_guard<std::mutex> listenerLock(listenerMutex_);
-        if (listener_ != nullptr) {
-          for (auto& call : batch) call(*listener_);
+        if (listener_ != nullptr && batch != nullptr) {
+          for (const Answer* answer : *batch) answer->Tell(*listener_);
         }
       }
       lock.lock();

@@ -9,6 +9,9 @@
 // waits until they were delivered. The listener therefore always runs off the main thread, and what it
 // hands to the main thread arrives in the next frame, the same frame on every run.
 //
+// Ads come and go all game long: the network keeps every ad it filled, every callback record and every
+// list, and fills them again in place, so that it allocates nothing once each has been used.
+//
 // One per runtime: runtime.System<SimulatedMediationNetwork>(); Configure before the SDK is initialised.
 #pragma once
 
@@ -99,7 +102,7 @@ class SimulatedMediationNetwork final : public MediationSdk {
     double closableAfterSeconds = 0;
     bool rewarded = false;  // the reward was granted
   };
-  const ShowingAd* CurrentAd() const { return showing_ ? &*showing_ : nullptr; }
+  const ShowingAd* CurrentAd() const { return isShowing_ ? &showing_ : nullptr; }
   double SecondsShown() const;
   bool CanClose() const;
   // The viewer presses the close button; false (nothing happens) before it appears. A rewarded ad closed
@@ -124,21 +127,38 @@ class SimulatedMediationNetwork final : public MediationSdk {
   struct Unit {
     MediationAdFormat format = MediationAdFormat::Interstitial;
     bool loading = false;
-    std::optional<AdInfo> ready;
+    bool ready = false;
+    AdInfo ad;  // the ad ready to show while `ready`
   };
   struct Banner {
     MediationBannerPosition position = MediationBannerPosition::BottomCenter;
     float background[4] = {0, 0, 0, 0};
     bool visible = false;
     bool loading = false;
-    std::optional<AdInfo> loaded;
+    bool filled = false;
+    AdInfo loaded;                 // the banner's ad once `filled`
     std::uint64_t generation = 0;  // a destroyed and re-created banner ignores the old one's loads
   };
+  // One callback to the listener with what it carries; kept and filled again.
+  struct Answer {
+    enum class Kind { Initialized, Loaded, LoadFailed, Displayed, DisplayFailed, DisplayedAndPaid, Hidden, RevenuePaid, Reward };
+    Kind kind = Kind::Initialized;
+    MediationAdFormat format = MediationAdFormat::Interstitial;
+    SdkConfiguration configuration;
+    AdInfo ad;
+    ErrorInfo error;
+    std::string adUnitId;
+    void Tell(MediationSdkListener& listener) const;
+  };
+  // The network's own state change at a callback's due time, before the callback goes out.
+  enum class Change { None, Initialized, UnitLoaded, UnitLoadFailed, BannerLoaded, BannerLoadFailed, BannerRetry };
   struct Pending {
     double due;
     std::uint64_t order;
-    std::function<void(MediationSdkListener&)> call;
-    std::function<void()> onMainThread;  // state change at the due time, before the callback goes out
+    Answer* answer;      // what the change reads, and the callback when `tells`
+    bool tells;
+    Change change;
+    std::uint64_t generation;  // of the banner a banner change is for
   };
 
   void Load(MediationAdFormat format, const std::string& adUnitId);
@@ -146,15 +166,19 @@ class SimulatedMediationNetwork final : public MediationSdk {
   void Show(MediationAdFormat format, const std::string& adUnitId);
   void StartBannerLoad(const std::string& adUnitId);
   void Finish(bool ranToEnd);
-  // Either a fill (the ad) or no fill (the error), with the waterfall that led there.
-  std::pair<std::optional<AdInfo>, ErrorInfo> RunWaterfall(MediationAdFormat format, const std::string& adUnitId,
-                                                          double latencySeconds);
+  // Either a fill (true, into `ad`) or no fill (false, into `error`), with the waterfall that led there.
+  bool RunWaterfall(MediationAdFormat format, const std::string& adUnitId, double latencySeconds, AdInfo& ad,
+                    ErrorInfo& error);
   double Now() const;
   double Uniform(double low, double high);
-  void Schedule(double delaySeconds, std::function<void(MediationSdkListener&)> call,
-                std::function<void()> onMainThread = {});
+  // A record to fill for a callback (a kept one when there is one). Main thread.
+  Answer& TakeAnswer(Answer::Kind kind, MediationAdFormat format);
+  // `answer` goes out after `delaySeconds` (when `tells` and the network answers), after `change`.
+  void Schedule(double delaySeconds, Answer& answer, bool tells = true, Change change = Change::None,
+                std::uint64_t generation = 0);
+  void Apply(const Pending& pending);
   void Tick();
-  void Deliver(std::vector<std::function<void(MediationSdkListener&)>> batch);
+  void Deliver();
   void CallbackThreadMain();
 
   Runtime& runtime_;
@@ -170,8 +194,12 @@ class SimulatedMediationNetwork final : public MediationSdk {
   std::map<std::string, Unit> units_;
   std::map<std::string, Banner> banners_;
   std::uint64_t bannerGeneration_ = 0;
-  std::optional<ShowingAd> showing_;
+  ShowingAd showing_;  // while isShowing_
+  bool isShowing_ = false;
   std::vector<Pending> pending_;
+  std::vector<std::unique_ptr<Answer>> answers_;  // every record made
+  std::vector<Answer*> freeAnswers_;
+  std::vector<Answer*> due_;  // the callbacks of this frame, in order
   std::uint64_t nextOrder_ = 0;
 
   // The callback thread: takes one batch at a time and tells the frame when it is delivered.
@@ -179,7 +207,7 @@ class SimulatedMediationNetwork final : public MediationSdk {
   MediationSdkListener* listener_ = nullptr;
   std::mutex queueMutex_;
   std::condition_variable queueSignal_;
-  std::vector<std::function<void(MediationSdkListener&)>> batch_;
+  const std::vector<Answer*>* batch_ = nullptr;  // handed to the thread while the frame waits
   std::uint64_t batchesSubmitted_ = 0;
   std::uint64_t batchesDelivered_ = 0;
   bool stopping_ = false;

@@ -82,7 +82,7 @@ void ResourceGoalZone::UpdatePosObjective() {
   label->Initialize(parentTile.Get(), at.position());
 }
 
-void ResourceGoalZone::PopParticles(CurrencySOImpl* currency, std::function<void()> callback) {
+void ResourceGoalZone::PopParticles(CurrencySOImpl* currency, FlightCallback callback) {
   if (resourceAnimationPlayerToTile == nullptr) {
     if (callback) callback();
     return;

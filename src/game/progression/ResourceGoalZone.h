@@ -35,7 +35,7 @@ class ResourceGoalZone : public UnlockZone {
   void UpdatePosObjective() override;
   void FetchCurrentResourcesZone() override;
   void SaveCurrentResourcesZone() override;
-  void PopParticles(CurrencySOImpl* currency, std::function<void()> callback) override;
+  void PopParticles(CurrencySOImpl* currency, FlightCallback callback) override;
 
   const std::vector<std::string>& DataManagerKeys() const { return dataManagerKeys; }
 

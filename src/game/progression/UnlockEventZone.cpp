@@ -103,7 +103,7 @@ void UnlockEventZone::UpdatePosObjective() {
   label->Initialize(parentTile.Get(), position);
 }
 
-void UnlockEventZone::PopParticles(CurrencySOImpl* currency, std::function<void()> callback) {
+void UnlockEventZone::PopParticles(CurrencySOImpl* currency, FlightCallback callback) {
   const glm::vec3 target =
       m_EndCurrencyAnimPosition != nullptr ? m_EndCurrencyAnimPosition->position() : transform().position();
   if (m_ResourceAnimationPlayerToTile == nullptr) {

@@ -40,7 +40,7 @@ class UnlockEventZone : public UnlockZone {
   void FetchCurrentResourcesZone() override;
   void UpdatePosObjective() override;
   void SaveCurrentResourcesZone() override;
-  void PopParticles(CurrencySOImpl* currency, std::function<void()> callback) override;
+  void PopParticles(CurrencySOImpl* currency, FlightCallback callback) override;
 
   // The world store key of one objective's paid amount (its target is at the key + "_Objective").
   std::string GetDataManagerKey(const CurrencySOImpl* currency) const;

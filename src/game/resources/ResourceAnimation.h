@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/resources/FlightCallback.h"
 
 namespace pellora {
 
@@ -20,7 +21,8 @@ class CurrencySOImpl;
 
 class ResourceAnimation : public engine::Component {
  public:
-  using Callback = std::function<void()>;
+  // Kept inline: a callback capturing a handle or two costs no allocation (see FlightCallback).
+  using Callback = FlightCallback;
 
   // `focus` may be none and `endCallback` empty; at least one icon flies even for a count of 0 or less,
   // and only the last icon's flight calls `endCallback`.

@@ -79,7 +79,7 @@ class TileUnlockZone : public UnlockZone {
   }
 
   // One icon flies from the player to the point in front of the zone.
-  void PopParticles(CurrencySOImpl* currency, std::function<void()> callback) override {
+  void PopParticles(CurrencySOImpl* currency, FlightCallback callback) override {
     const glm::vec3 target = transform().position() + FlightDistanceInFront * transform().forward();
     if (resourceAnimationPlayerToTile == nullptr) {
       engine::Log::Warning("[TileUnlockZone] '" + gameObject().name() + "' has no flight animation; the portion lands at once.");

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/di/Container.h"
+#include "game/resources/FlightCallback.h"
 #include "game/save/CurrencyObjective.h"
 
 namespace engine {
@@ -62,7 +63,7 @@ class UnlockZone : public engine::Component, public engine::di::Injectable {
   virtual void FetchCurrentResourcesZone();
   virtual void UpdatePosObjective() = 0;
   virtual void SaveCurrentResourcesZone() = 0;
-  virtual void PopParticles(CurrencySOImpl* currency, std::function<void()> callback) = 0;
+  virtual void PopParticles(CurrencySOImpl* currency, FlightCallback callback) = 0;
 
   // The base count per objective of the take sequence's tick `step` (0 for the first tick).
   static int BaseCountForStep(int step);

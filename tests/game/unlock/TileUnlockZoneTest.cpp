@@ -284,7 +284,7 @@ struct BareZone : pellora::UnlockZone {
   }
   void UpdatePosObjective() override {}
   void SaveCurrentResourcesZone() override {}
-  void PopParticles(pellora::CurrencySOImpl*, std::function<void()> callback) override { callback(); }
+  void PopParticles(pellora::CurrencySOImpl*, pellora::FlightCallback callback) override { callback(); }
 };
 
 }  // namespace

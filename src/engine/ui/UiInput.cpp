@@ -18,8 +18,8 @@ namespace {
 
 // Sibling indices from the scene down to the object, the scene's index first: comparing two paths
 // compares hierarchy order.
-std::vector<int> HierarchyPath(const Runtime& runtime, const GameObject& object) {
-  std::vector<int> path;
+void HierarchyPathInto(const Runtime& runtime, const GameObject& object, std::vector<int>& path) {
+  path.clear();
   const GameObject* node = &object;
   for (; node->parentObject() != nullptr; node = node->parentObject()) {
     const auto& siblings = node->parentObject()->children();
@@ -34,7 +34,6 @@ std::vector<int> HierarchyPath(const Runtime& runtime, const GameObject& object)
       std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &node->scene(); });
   path.push_back(static_cast<int>(scene - scenes.begin()));
   std::reverse(path.begin(), path.end());
-  return path;
 }
 
 // The nearest active and enabled component implementing I, from `object` up through its ancestors.
@@ -87,32 +86,35 @@ void UiInput::RemoveCanvas(Canvas& canvas) {
 }
 
 std::vector<Canvas*> UiInput::CanvasesInDrawOrder() const {
-  struct Entry {
-    Canvas* canvas;
-    std::vector<int> path;
-  };
-  std::vector<Entry> entries;
+  return SortCanvases();
+}
+
+const std::vector<Canvas*>& UiInput::SortCanvases() const {
+  std::size_t count = 0;
   for (const auto& ref : canvases_) {
     Canvas* c = ref.Get();
     if (c == nullptr || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    entries.push_back({c, HierarchyPath(runtime_, c->gameObject())});
+    if (count == orderEntries_.size()) orderEntries_.emplace_back();
+    OrderEntry& entry = orderEntries_[count++];
+    entry.canvas = c;
+    HierarchyPathInto(runtime_, c->gameObject(), entry.path);
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    bool aOverlay = a.canvas->renderMode == RenderMode::ScreenSpaceOverlay;
-    bool bOverlay = b.canvas->renderMode == RenderMode::ScreenSpaceOverlay;
-    if (aOverlay != bOverlay) return bOverlay;
-    if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-      return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    return a.path < b.path;
-  });
-  std::vector<Canvas*> out;
-  out.reserve(entries.size());
-  for (const Entry& e : entries) out.push_back(e.canvas);
-  return out;
+  std::sort(orderEntries_.begin(), orderEntries_.begin() + static_cast<std::ptrdiff_t>(count),
+            [](const OrderEntry& a, const OrderEntry& b) {
+              bool aOverlay = a.canvas->renderMode == RenderMode::ScreenSpaceOverlay;
+              bool bOverlay = b.canvas->renderMode == RenderMode::ScreenSpaceOverlay;
+              if (aOverlay != bOverlay) return bOverlay;
+              if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+                return a.canvas->sortingOrder < b.canvas->sortingOrder;
+              return a.path < b.path;
+            });
+  order_.clear();
+  for (std::size_t i = 0; i < count; ++i) order_.push_back(orderEntries_[i].canvas);
+  return order_;
 }
 
 GameObject* UiInput::Raycast(glm::vec2 screenPosition) const {
-  std::vector<Canvas*> order = CanvasesInDrawOrder();
+  const std::vector<Canvas*>& order = SortCanvases();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     bool worldSpace = (*it)->renderMode == RenderMode::WorldSpace;
     if (worldSpace && !worldToScreen_) continue;

@@ -60,6 +60,14 @@ class UiInput {
   void RemoveCanvas(Canvas& canvas);
 
  private:
+  // The same order in kept lists (their room reused), for the raycast of every touch.
+  const std::vector<Canvas*>& SortCanvases() const;
+  struct OrderEntry {
+    Canvas* canvas = nullptr;
+    std::vector<int> path;
+  };
+  mutable std::vector<OrderEntry> orderEntries_;
+  mutable std::vector<Canvas*> order_;
   struct PointerState {
     glm::vec2 position{0, 0};
     glm::vec2 pressPosition{0, 0};

@@ -1,5 +1,7 @@
 #include "game/resources/LabelResourceReward.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -19,7 +21,12 @@ void LabelResourceReward::Awake() {
 
 void LabelResourceReward::Play(int valueOnHit, CurrencySOImpl* currency, std::function<void()> callback) {
   if (text != nullptr) {
-    text->SetText("+" + std::to_string(valueOnHit) + (currency != nullptr ? currency->GetTagIconCurved() : std::string()));
+    // Written into a kept buffer: a label pops at every hit.
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", valueOnHit);
+    line_.assign("+").append(digits, static_cast<std::size_t>(std::max(n, 0)));
+    if (currency != nullptr) line_.append("<sprite name=").append(currency->currencyName).append("_Curved>");
+    text->AssignText(line_);
   }
   const unsigned playId = ++playId_;
   callback_ = std::move(callback);

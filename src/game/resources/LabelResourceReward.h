@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,6 +34,7 @@ class LabelResourceReward : public engine::Component {
   std::function<void()> callback_;
   int remaining_ = 0;
   unsigned playId_ = 0;
+  std::string line_;  // the label's text, its room kept
 };
 
 }  // namespace pellora

@@ -1,5 +1,6 @@
 #include "game/player/PlayerContent.h"
 
+#include "engine/content/RecordReader.h"
 #include "engine/content/TypeRegistry.h"
 #include "game/player/LayerMaskField.h"
 #include "engine/render/Camera.h"
@@ -35,35 +36,16 @@ namespace pellora {
 using engine::content::FieldSet;
 using engine::content::Json;
 using engine::content::ReadContext;
+using engine::content::ReadRecord;
 
 bool ReadValue(const Json& j, ToolSO::Upgrade& out, ReadContext& ctx);
 
 bool ReadValue(const Json& j, ToolSO::Upgrade& out, ReadContext& ctx) {
-  static const FieldSet<ToolSO::Upgrade> fields = [] {
-    FieldSet<ToolSO::Upgrade> f;
+  return ReadRecord<ToolSO::Upgrade>(j, out, ctx, "ToolSO.Upgrade", [](FieldSet<ToolSO::Upgrade>& f) {
     f.Field("sprite", &ToolSO::Upgrade::sprite)
         .Optional("cost", &ToolSO::Upgrade::cost)
         .Optional("durationInSeconds", &ToolSO::Upgrade::durationInSeconds);
-    return f;
-  }();
-  if (!j.is_object()) return ctx.Fail("expected an object (ToolSO.Upgrade)");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = it.key() == "$comment";
-    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
-    if (!known) return ctx.Fail("ToolSO.Upgrade has no field '" + it.key() + "'");
-  }
-  for (const auto& entry : fields.entries()) {
-    auto found = j.find(entry.name);
-    if (found == j.end()) {
-      if (entry.required) return ctx.Fail("ToolSO.Upgrade is missing its field '" + entry.name + "'");
-      continue;
-    }
-    if (!entry.read(*found, out, ctx)) {
-      ctx.error += " (in ToolSO.Upgrade." + entry.name + ")";
-      return false;
-    }
-  }
-  return true;
+  });
 }
 
 namespace {
@@ -143,31 +125,11 @@ void RegisterPlayerAndTools(engine::content::TypeRegistry& registry) {
 
 // A skin of the character's list, as its manager authors it: an object of its fields.
 bool ReadValue(const engine::content::Json& j, PlayerSkin& out, engine::content::ReadContext& ctx) {
-  static const FieldSet<PlayerSkin> fields = [] {
-    FieldSet<PlayerSkin> f;
+  return ReadRecord<PlayerSkin>(j, out, ctx, "PlayerSkin", [](FieldSet<PlayerSkin>& f) {
     f.Field("playerSkinSo", &PlayerSkin::playerSkinSo)
         .Optional("skinTransform", &PlayerSkin::skinTransform)
         .Optional("otherTransforms", &PlayerSkin::otherTransforms);
-    return f;
-  }();
-  if (!j.is_object()) return ctx.Fail("expected an object (PlayerSkin)");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = it.key() == "$comment";
-    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
-    if (!known) return ctx.Fail("PlayerSkin has no field '" + it.key() + "'");
-  }
-  for (const auto& entry : fields.entries()) {
-    auto found = j.find(entry.name);
-    if (found == j.end()) {
-      if (entry.required) return ctx.Fail("PlayerSkin is missing its field '" + entry.name + "'");
-      continue;
-    }
-    if (!entry.read(*found, out, ctx)) {
-      ctx.error += " (in PlayerSkin." + entry.name + ")";
-      return false;
-    }
-  }
-  return true;
+  });
 }
 
 void RegisterSkins(engine::content::TypeRegistry& registry) {

@@ -1,5 +1,6 @@
 #include "game/transport/TransportContent.h"
 
+#include "engine/content/RecordReader.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/fx/BumpAnim.h"
 #include "game/resources/ResourceAnimation.h"
@@ -45,36 +46,9 @@ namespace pellora {
 using engine::content::FieldSet;
 using engine::content::Json;
 using engine::content::ReadContext;
+using engine::content::ReadRecord;
 
 namespace {
-
-// A record is a JSON object whose members are its fields, declared like a component's.
-template <class T>
-bool ReadRecord(const Json& j, T& out, ReadContext& ctx, const char* typeName, void (*declare)(FieldSet<T>&)) {
-  static const FieldSet<T> fields = [declare] {
-    FieldSet<T> f;
-    declare(f);
-    return f;
-  }();
-  if (!j.is_object()) return ctx.Fail(std::string("expected an object (") + typeName + ")");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = it.key() == "$comment";
-    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
-    if (!known) return ctx.Fail(std::string(typeName) + " has no field '" + it.key() + "'");
-  }
-  for (const auto& entry : fields.entries()) {
-    auto found = j.find(entry.name);
-    if (found == j.end()) {
-      if (entry.required) return ctx.Fail(std::string(typeName) + " is missing its field '" + entry.name + "'");
-      continue;
-    }
-    if (!entry.read(*found, out, ctx)) {
-      ctx.error += std::string(" (in ") + typeName + "." + entry.name + ")";
-      return false;
-    }
-  }
-  return true;
-}
 
 template <class F>
 void DeclareFollower(FieldSet<F>& f) {

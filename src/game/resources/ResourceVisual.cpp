@@ -26,9 +26,7 @@ void ResourceVisual::Awake() {
     respawnToken_ = _resource->OnRespawn.Add([this] { HandleRespawn(); });
   }
 
-  std::vector<FeedbackEventResource*> feedbacks;
-  gameObject().GetComponentsInChildren(feedbacks, true);
-  for (FeedbackEventResource* feedback : feedbacks) _feedbacks[feedback->m_EventType].push_back(feedback);
+  gameObject().GetComponentsInChildren(_feedbacks, true);
 
   _visualComponents.resize(m_StepsObject.size());
   for (std::size_t i = 0; i < m_StepsObject.size(); ++i) {
@@ -54,9 +52,16 @@ void ResourceVisual::Awake() {
                          " meshes (" + m_Steps->name() + "); the meshes past them are not shown");
     }
   }
+  // Step objects: all but the shown one are off from the start.
+  if (m_StepsObject.size() > 1) WatchTile();
   ShowOnlyStep(0);
+}
 
-  // Opening a tile switches every renderer on it on: the steps not shown go off again.
+// Opening a tile switches every renderer on it on: the parts the current step does not show go off
+// again. Only a visual that has such parts listens (most resources draw every renderer in their full look).
+void ResourceVisual::WatchTile() {
+  if (_tileWatched) return;
+  _tileWatched = true;
   if (Tile* tile = gameObject().GetComponentInParent<Tile>()) {
     _tile = tile;
     tileToken_ = tile->OnActivate.Add([this](bool /*isInitializing*/) { ShowOnlyStep(_currentStep); });
@@ -87,6 +92,7 @@ void ResourceVisual::ShowStepMeshes(int step) {
     engine::MeshRenderer* renderer = _stepRenderers[i];
     if (i >= meshes.size()) {
       renderer->SetEnabled(false);
+      WatchTile();
       continue;
     }
     const ResourceStepsSO::StepMesh& mesh = meshes[i];
@@ -99,6 +105,7 @@ void ResourceVisual::ShowStepMeshes(int step) {
 
 void ResourceVisual::SetStepEnabled(int step, bool enabled) {
   if (step < 0 || step >= static_cast<int>(_visualComponents.size())) return;
+  if (!enabled) WatchTile();
   VisualComponents& visual = _visualComponents[static_cast<std::size_t>(step)];
   for (engine::Component* renderer : visual.renderers) renderer->SetEnabled(enabled);
   for (engine::Collider* collider : visual.colliders) collider->SetEnabled(enabled);
@@ -107,9 +114,9 @@ void ResourceVisual::SetStepEnabled(int step, bool enabled) {
 }
 
 void ResourceVisual::PlayFeedbacks(EEventTypeResource type) {
-  auto it = _feedbacks.find(type);
-  if (it == _feedbacks.end()) return;
-  for (FeedbackEventResource* feedback : it->second) feedback->Play();
+  for (FeedbackEventResource* feedback : _feedbacks) {
+    if (feedback->m_EventType == type) feedback->Play();
+  }
 }
 
 void ResourceVisual::HandleHit(const OnHitEvent& hit) {

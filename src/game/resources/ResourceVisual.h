@@ -5,7 +5,6 @@
 // (for steps that need more than meshes).
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -76,12 +75,15 @@ class ResourceVisual : public engine::Component {
   Resource* _resource = nullptr;
   engine::EventToken hitToken_ = 0;
   engine::EventToken respawnToken_ = 0;
-  std::map<EEventTypeResource, std::vector<FeedbackEventResource*>> _feedbacks;
+  void WatchTile();
+
+  std::vector<FeedbackEventResource*> _feedbacks;  // in the order found; each plays on its event type
   std::vector<VisualComponents> _visualComponents;
   std::vector<engine::MeshRenderer*> _stepRenderers;  // draw m_Steps
   int _currentStep = 0;
   engine::Ref<Tile> _tile;
   engine::EventToken tileToken_ = 0;
+  bool _tileWatched = false;
 };
 
 }  // namespace pellora

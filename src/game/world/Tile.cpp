@@ -47,14 +47,14 @@ void Tile::Awake() {
   // into its kind; the lists keep the order of kinds below.
   engine::GameObject& root = gameObject();
   // A whole subtree is active before its first Awake runs, so "active children" are simply the active ones.
-  std::vector<engine::Component*> all;
-  root.GetComponentsInChildren(all, true);
+  // The components are taken in the tree's order (each object's own, then its children's, depth first)
+  // as the walk goes, without gathering them first.
   std::vector<engine::Component*> kinds[7];  // renderers, lines, trails, canvases, graphics, selectables, animators
-  for (engine::Component* component : all) {
+  auto sort = [&](engine::Component* component) {
     if (auto* feedback = engine::ComponentCast<FeedbackEventTile>(component)) {
       if (feedback->m_EventType == EEventTypeTile::OnUnlock) unlockFeedbackEvents.push_back(feedback);
     }
-    if (!component->gameObject().activeInHierarchy()) continue;
+    if (!component->gameObject().activeInHierarchy()) return;
     if (auto* collider = engine::ComponentCast<engine::Collider>(component)) {
       visualComponents.push_back(collider);
       if (collider->gameObject().layer() == walkableLayer) walkableColliders.push_back(collider);
@@ -73,7 +73,14 @@ void Tile::Awake() {
     if (auto* c = engine::ComponentCast<engine::Graphic>(component)) kinds[4].push_back(c);
     if (auto* c = engine::ComponentCast<engine::Selectable>(component)) kinds[5].push_back(c);
     if (auto* c = engine::ComponentCast<engine::Animator>(component)) kinds[6].push_back(c);
-  }
+  };
+  auto walk = [&](const auto& self, const engine::GameObject& object) -> void {
+    for (const auto& component : object.components()) {
+      if (!component->destroyed()) sort(component.get());
+    }
+    for (const auto& child : object.children()) self(self, *child);
+  };
+  walk(walk, root);
   for (const auto& kind : kinds) visualComponents.insert(visualComponents.end(), kind.begin(), kind.end());
 
   if (engine::GameObject* parent = root.parentObject()) biomeInfo = parent->GetComponentInParent<BiomeInfo>();

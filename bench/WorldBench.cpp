@@ -39,6 +39,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/platform/Preferences.h"
+#include "game/compose/GameContent.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/CurrencySOImpl.h"
 #include "game/resources/Resource.h"
@@ -407,6 +408,40 @@ void BM_Load5000TilesFromFiles(benchmark::State& state) {
   std::fflush(stdout);
 }
 BENCHMARK(BM_Load5000TilesFromFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The world's content file alone, read into a database with the game's types (the part of contentMs
+// that grows with the world): JSON line `content-5000-tiles`, with the heap the database keeps (keptMB)
+// and its high-water mark while reading (peakHeapMB).
+void BM_WorldContent(benchmark::State& state) {
+  engine::Log::SetConsoleMinimum(engine::LogType::Error);
+  const Fixture& fixture = TheFixture();
+  const std::string file = (fixture.content.path() / "worlds" / "World_0.json").string();
+  engine::content::TypeRegistry registry;
+  pellora::GameContent::Register(registry);
+  std::vector<double> wall;
+  double keptMB = 0, peakMB = 0;
+  for (auto _ : state) {
+    const double before = heap::LiveMB();
+    heap::ResetPeak();
+    auto database = std::make_unique<engine::content::ContentDatabase>(registry);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string error;
+    if (!database->LoadFile(file, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    state.PauseTiming();
+    keptMB = heap::LiveMB() - before;
+    peakMB = heap::PeakMB() - before;
+    database.reset();
+    state.ResumeTiming();
+  }
+  std::printf("{\"name\": \"content-5000-tiles\", \"medianMs\": %.1f, \"keptMB\": %.1f, \"peakHeapMB\": %.1f}\n",
+              Median(wall), keptMB, peakMB);
+  std::fflush(stdout);
+}
+BENCHMARK(BM_WorldContent)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The periodic save of the loaded world after one change, and when nothing changed.
 void SaveCase(benchmark::State& state, const char* name, bool changeTile, bool changeCurrency) {

@@ -8,7 +8,7 @@ endif()
 
 set(PELLORA_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${PELLORA_WEB_INCLUDE})
-foreach(folder nlohmann glm fmt stb)
+foreach(folder nlohmann glm fmt stb rapidjson)
   if(NOT EXISTS /usr/include/${folder})
     message(FATAL_ERROR "/usr/include/${folder} is missing: run scripts/setup")
   endif()

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -17,52 +18,6 @@ bool IsReservedKey(const std::string& key) {
 
 namespace {
 constexpr int kMaxNesting = 512;
-
-// The document reader of the JSON library, stopping at the first container nested more than `limit`
-// levels below the root (rather than reading all of it and measuring afterwards).
-class DepthLimitedDocument {
- public:
-  DepthLimitedDocument(Json& root, int limit) : dom_(root, false), limit_(limit) {}
-
-  bool tooDeep = false;
-  bool errored() const { return dom_.is_errored(); }
-
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
-  bool string(Json::string_t& v) { return dom_.string(v); }
-  bool binary(Json::binary_t& v) { return dom_.binary(v); }
-  bool key(Json::string_t& k) { return dom_.key(k); }
-  bool start_object(std::size_t n) { return Open() && dom_.start_object(n); }
-  bool start_array(std::size_t n) { return Open() && dom_.start_array(n); }
-  bool end_object() {
-    --open_;
-    return dom_.end_object();
-  }
-  bool end_array() {
-    --open_;
-    return dom_.end_array();
-  }
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
-    return dom_.parse_error(position, token, e);
-  }
-
- private:
-  // The root is level 0: `limit` containers may enclose a value, not more.
-  bool Open() {
-    if (++open_ > limit_ + 1) {
-      tooDeep = true;
-      return false;
-    }
-    return true;
-  }
-
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
-  int limit_;
-  int open_ = 0;
-};
 
 bool Fail(std::string* error, const std::string& message) {
   if (error != nullptr) *error = message;
@@ -91,61 +46,56 @@ bool ContentDatabase::LoadFile(const std::string& path, std::string* error) {
 bool ContentDatabase::LoadText(const std::string& text, const std::string& fileName, std::string* error) {
   // Copying and building a tree recurse once per level: a file nested deeper than any authored content
   // is refused before either runs out of stack.
-  Json doc;
-  DepthLimitedDocument reader(doc, kMaxNesting);
-  const bool parsed = Json::sax_parse(text, &reader);
-  if (reader.tooDeep) {
+  ContentFile file;
+  ReadContentText(text, kMaxNesting, file);
+  if (file.tooDeep) {
     return Fail(error, fileName + ": nests more than " + std::to_string(kMaxNesting) + " levels deep");
   }
-  if (!parsed || reader.errored()) return Fail(error, fileName + ": not valid JSON");
-  if (!doc.is_object()) return Fail(error, fileName + ": a content file must be a JSON object");
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() != "templates" && it.key() != "assets" && it.key() != "$comment") {
-      return Fail(error, fileName + ": unknown section '" + it.key() + "'");
-    }
+  if (!file.valid) return Fail(error, fileName + ": not valid JSON");
+  if (!file.isObject) return Fail(error, fileName + ": a content file must be a JSON object");
+  if (!file.unknownSections.empty()) {
+    const std::string& first = *std::min_element(file.unknownSections.begin(), file.unknownSections.end());
+    return Fail(error, fileName + ": unknown section '" + first + "'");
   }
 
   // Check names first, so that a bad file leaves the database as it was.
-  std::vector<std::pair<std::string, Json*>> templates;
+  std::vector<std::pair<std::string, ContentFile::Template*>> templates;
   std::vector<std::tuple<std::string, const TypeRegistry::Type*, const Json*>> assets;
   std::set<std::string> seen;
-  if (auto t = doc.find("templates"); t != doc.end()) {
-    if (!t->is_array()) return Fail(error, fileName + ": 'templates' must be an array");
-    for (Json& node : *t) {
-      if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
-        return Fail(error, fileName + ": every template needs a \"name\"");
-      }
-      std::string name = node["name"].get<std::string>();
-      if (templates_.count(name) != 0 || !seen.insert("t:" + name).second) {
-        return Fail(error, fileName + ": " + name + ": a template of that name exists already");
-      }
-      templates.emplace_back(name, &node);
+  if (file.templatesKind == ContentFile::Kind::Other) return Fail(error, fileName + ": 'templates' must be an array");
+  for (ContentFile::Template& read : file.templates) {
+    const ContentFile::Object& root = read.objects.front();
+    if (!root.isObject || (root.present & ContentFile::kName) == 0 || !root.name.is_string()) {
+      return Fail(error, fileName + ": every template needs a \"name\"");
     }
+    std::string name = root.name.get<std::string>();
+    if (templates_.count(name) != 0 || !seen.insert("t:" + name).second) {
+      return Fail(error, fileName + ": " + name + ": a template of that name exists already");
+    }
+    templates.emplace_back(name, &read);
   }
-  if (auto a = doc.find("assets"); a != doc.end()) {
-    if (!a->is_array()) return Fail(error, fileName + ": 'assets' must be an array");
-    for (const Json& node : *a) {
-      if (!node.is_object() || !node.contains("name") || !node["name"].is_string() || !node.contains("type") ||
-          !node["type"].is_string()) {
-        return Fail(error, fileName + ": every asset needs a \"type\" and a \"name\"");
-      }
-      std::string name = node["name"].get<std::string>();
-      const TypeRegistry::Type* type = registry_.FindAsset(node["type"].get<std::string>());
-      if (type == nullptr) {
-        return Fail(error, fileName + ": " + name + ": unknown asset type '" + node["type"].get<std::string>() + "'");
-      }
-      if (assets_.count(name) != 0 || !seen.insert("a:" + name).second) {
-        return Fail(error, fileName + ": " + name + ": an asset of that name exists already");
-      }
-      assets.emplace_back(name, type, &node);
+  if (file.assetsKind == ContentFile::Kind::Other) return Fail(error, fileName + ": 'assets' must be an array");
+  for (const Json& node : file.assets) {
+    if (!node.is_object() || !node.contains("name") || !node["name"].is_string() || !node.contains("type") ||
+        !node["type"].is_string()) {
+      return Fail(error, fileName + ": every asset needs a \"type\" and a \"name\"");
     }
+    std::string name = node["name"].get<std::string>();
+    const TypeRegistry::Type* type = registry_.FindAsset(node["type"].get<std::string>());
+    if (type == nullptr) {
+      return Fail(error, fileName + ": " + name + ": unknown asset type '" + node["type"].get<std::string>() + "'");
+    }
+    if (assets_.count(name) != 0 || !seen.insert("a:" + name).second) {
+      return Fail(error, fileName + ": " + name + ": an asset of that name exists already");
+    }
+    assets.emplace_back(name, type, &node);
   }
 
-  // Templates are registered before assets are read, so that assets may link them.
+  // Templates are registered before assets are read, so that assets may link them. Each becomes its
+  // plan when it is first built (the types it names may be registered after the file is read).
   std::vector<std::string> addedTemplates;
-  // The template takes its tree out of the document (a world's tree is tens of megabytes in memory).
-  for (auto& [name, node] : templates) {
-    templates_[name] = std::make_unique<ContentTemplate>(name, fileName, std::move(*node), *this);
+  for (auto& [name, read] : templates) {
+    templates_[name] = std::make_unique<ContentTemplate>(name, fileName, std::move(*read), *this);
     addedTemplates.push_back(name);
   }
   std::vector<std::string> addedAssets;

@@ -1,6 +1,7 @@
 #include "engine/content/FieldReaders.h"
 
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/TemplatePlan.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Transform.h"
 
@@ -106,6 +107,8 @@ std::function<bool(const Component&)> LinkedTypeTest(const std::string& typeName
       ctx.database != nullptr ? ctx.database->registry().FindComponent(typeName) : nullptr;
   return type != nullptr ? type->is : std::function<bool(const Component&)>();
 }
+
+std::string ReadContext::ObjectPath() const { return plan != nullptr ? plan->ObjectPath(planObject) : objectPath; }
 
 GameObject* ReadContext::FindObject(const std::string& path) const {
   if (root == nullptr) return nullptr;

@@ -160,7 +160,7 @@ bool ReadValue(const Json& j, C*& out, ReadContext& ctx) {
     const std::size_t index = indexed ? j["index"].get<std::size_t>() : 0;
     out = index < candidates.size() ? candidates[index] : nullptr;
   }
-  if (out == nullptr) return ctx.Fail("object '" + ctx.objectPath + "' links to an object without the component it needs");
+  if (out == nullptr) return ctx.Fail("object '" + ctx.ObjectPath() + "' links to an object without the component it needs");
   return true;
 }
 

@@ -15,18 +15,26 @@ class DataAsset;
 namespace engine::content {
 
 class ContentDatabase;
+struct TemplatePlan;
 
 struct ReadContext {
   std::string file;
   std::string objectPath;
+  // Or, while a template is built: object `planObject` of `plan`, whose path is made only for a message.
+  const TemplatePlan* plan = nullptr;
+  std::size_t planObject = 0;
   std::string field;
   GameObject* root = nullptr;
   const ContentDatabase* database = nullptr;
   std::string error;  // the first error met; reading stops there
 
+  // The path of the object being read, as messages name it.
+  std::string ObjectPath() const;
+
   bool Fail(const std::string& message) {
     if (error.empty()) {
-      error = file + ": " + (objectPath.empty() ? std::string("<root>") : objectPath);
+      const std::string path = ObjectPath();
+      error = file + ": " + (path.empty() ? std::string("<root>") : path);
       if (!field.empty()) error += ": field '" + field + "'";
       error += ": " + message;
     }

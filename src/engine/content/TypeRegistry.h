@@ -36,6 +36,11 @@ class TypeRegistry {
     std::size_t fieldCount = 0;
     std::function<bool(const Json&, std::vector<const Json*>&, ReadContext&)> bind;
     std::function<bool(const Json* const*, Object&, ReadContext&)> readBound;
+    // `readBound` for a template built again and again: `prepare` reads, once, each field whose value
+    // is present and cannot depend on the tree (see FieldSet) into prepared[i], i in declaration order
+    // (the others stay null); `readPrepared` assigns those and reads the rest, in the same order.
+    std::function<void(const Json* const*, std::unique_ptr<PreparedValue>*, ReadContext&)> prepare;
+    std::function<bool(const Json* const*, const std::unique_ptr<PreparedValue>*, Object&, ReadContext&)> readPrepared;
   };
 
   template <class T>
@@ -98,6 +103,40 @@ class TypeRegistry {
       T& target = static_cast<T&>(object);
       const auto& entries = fields->entries();
       for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        const Json* value = values[(*firstOfName)[i]];
+        if (value == nullptr) {
+          if (entry.required) return ctx.Fail(name + " is missing its field '" + entry.name + "'");
+          continue;
+        }
+        ctx.field = entry.name;
+        bool ok = entry.read(*value, target, ctx);
+        ctx.field.clear();
+        if (!ok) return false;
+      }
+      return true;
+    };
+    type.prepare = [fields, firstOfName](const Json* const* values, std::unique_ptr<PreparedValue>* prepared,
+                                         ReadContext& ctx) {
+      const auto& entries = fields->entries();
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Json* value = values[(*firstOfName)[i]];
+        if (value == nullptr || !entries[i].prepare) continue;
+        ctx.error.clear();
+        prepared[i] = entries[i].prepare(*value, ctx);
+      }
+      ctx.error.clear();
+    };
+    type.readPrepared = [fields, firstOfName, name](const Json* const* values,
+                                                    const std::unique_ptr<PreparedValue>* prepared, Object& object,
+                                                    ReadContext& ctx) {
+      T& target = static_cast<T&>(object);
+      const auto& entries = fields->entries();
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (prepared[i] != nullptr) {
+          prepared[i]->AssignTo(&target);
+          continue;
+        }
         const auto& entry = entries[i];
         const Json* value = values[(*firstOfName)[i]];
         if (value == nullptr) {

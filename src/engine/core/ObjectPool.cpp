@@ -40,7 +40,10 @@ void* ObjectPool::Allocate(std::size_t size) {
   if (!kPooled || c >= kClasses) return ::operator new(size);
   Lists& lists = ThreadLists();
   if (FreeSlot* slot = lists.free[c]) {
+    // The slots a world left are scattered over its chunks: the next one is fetched while this one is
+    // filled, so that a load on the last world's memory does not wait on each slot in turn.
     lists.free[c] = slot->next;
+    if (slot->next != nullptr) __builtin_prefetch(slot->next, 0, 1);
     return slot;
   }
   const std::size_t slotBytes = (c + 1) * kGranule;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/content/RapidJson.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DamagedFiles.h"
 #include "engine/platform/DataFolder.h"
@@ -324,35 +325,48 @@ class TopLevelMembers {
 
   std::vector<Member> members;
   const char* rootType = nullptr;  // set once the root is known
-  std::string error;
 
-  bool null() { return Scalar(StoreValue(std::in_place_index<kString>, std::nullopt), "null"); }
-  bool boolean(bool v) { return Scalar(StoreValue(std::in_place_index<kBool>, v), "boolean"); }
-  bool number_integer(std::int64_t v) { return Number(StoreValue(std::in_place_index<kInt64>, v)); }
-  bool number_unsigned(std::uint64_t v) {
+  // The reader's events (rapidjson's handler).
+  bool Null() { return Scalar(StoreValue(std::in_place_index<kString>, std::nullopt), "null"); }
+  bool Bool(bool v) { return Scalar(StoreValue(std::in_place_index<kBool>, v), "boolean"); }
+  bool Int(int v) { return Number(StoreValue(std::in_place_index<kInt64>, std::int64_t{v})); }
+  bool Int64(std::int64_t v) { return Number(StoreValue(std::in_place_index<kInt64>, v)); }
+  bool Uint(unsigned v) { return Number(StoreValue(std::in_place_index<kInt64>, std::int64_t{v})); }
+  bool Uint64(std::uint64_t v) {
     if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
       return Number(StoreValue(std::in_place_index<kInt64>, static_cast<std::int64_t>(v)));
     }
     return Number(StoreValue(std::in_place_index<kDouble>, static_cast<double>(v)));  // beyond int64
   }
-  bool number_float(double v, const std::string&) { return Number(StoreValue(std::in_place_index<kDouble>, v)); }
-  bool string(std::string& v) {
-    return Scalar(StoreValue(std::in_place_index<kString>, std::move(v)), "string");
+  bool Double(double v) {
+    // A number beyond the range of a double is damage, as the JSON library has it (the reader may make
+    // it infinite or not a number).
+    if (!std::isfinite(v)) {
+      refusal = "number out of range";
+      return false;
+    }
+    return Number(StoreValue(std::in_place_index<kDouble>, v));
   }
-  bool binary(Json::binary_t&) {
-    return Scalar(StoreValue(std::in_place_index<kString>, std::nullopt), "binary");
+  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+  bool String(const char* text, rapidjson::SizeType length, bool) {
+    if (!ValidText(text, length)) return false;
+    return Scalar(StoreValue(std::in_place_index<kString>, std::string(text, length)), "string");
   }
-  bool start_object(std::size_t) { return Open("object"); }
-  bool start_array(std::size_t) { return Open("array"); }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
-  bool key(std::string& k) {
+  bool StartObject() { return Open("object"); }
+  bool StartArray() { return Open("array"); }
+  bool EndObject(rapidjson::SizeType) { return Close(); }
+  bool EndArray(rapidjson::SizeType) { return Close(); }
+  bool Key(const char* text, rapidjson::SizeType length, bool) {
+    if (!ValidText(text, length)) return false;
     if (depth_ == 1) {
-      key_ = std::move(k);
+      key_.assign(text, length);
       lastConfirmed_ = true;  // a comma came after the member before
     }
     return true;
   }
+  // Why the handler stopped the reading, when it did.
+  std::string refusal;
+
   // After a parse error: a number read last may have been cut short (`{"Wood":12` of `{"Wood":1234.0}`)
   // when the text ends in it; it is then dropped (or the value it replaced restored). Anything else the
   // parser completed was delimited (a string by its quote, a number by what follows it).
@@ -372,12 +386,20 @@ class TopLevelMembers {
     }
     lastConfirmed_ = true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    error = e.what();
-    return false;
-  }
 
  private:
+  // A surrogate half written as an escape (\uDC00) comes out of the reader as bytes that are not UTF-8,
+  // which the file format refuses.
+  bool ValidText(const char* text, std::size_t length) {
+    for (const char* p = text, *end = text + length; p != end; ++p) {
+      if (static_cast<unsigned char>(*p) == 0xED && p + 1 != end && static_cast<unsigned char>(p[1]) >= 0xA0) {
+        refusal = "invalid string: a surrogate half that is not part of a pair";
+        return false;
+      }
+    }
+    return true;
+  }
+
   bool Number(StoreValue value) {
     const bool result = Scalar(std::move(value), "number");
     lastIsNumber_ = depth_ == 1;
@@ -432,6 +454,26 @@ class TopLevelMembers {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+// Reads `text` into `document`; empty, or why the text is not one whole JSON value (as the JSON library
+// refuses them: invalid UTF-8, a byte-order mark alone, anything but spaces after the value).
+std::string Parse(const std::string& text, TopLevelMembers& document) {
+  std::size_t start = 0;
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+  rapidjson::Reader reader;
+  rapidjson::StringStream stream(text.c_str() + start);
+  constexpr unsigned kFlags =
+      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+  const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, document);
+  if (result.IsError()) {
+    const std::string why = result.Code() == rapidjson::kParseErrorTermination && !document.refusal.empty()
+                                ? document.refusal
+                                : rapidjson::GetParseError_En(result.Code());
+    return fmt::format("parse error at byte {}: {}", start + result.Offset(), why);
+  }
+  // A zero byte ends the text for this reader as for the JSON library: what follows it is not read.
+  return {};
+}
+
 }  // namespace
 
 // A damaged file is kept aside (engine/platform/DamagedFiles) before the game can write over it, and what
@@ -461,8 +503,8 @@ void KeyValueJsonStore::ReadFile() {
       engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}.", path_));
       return;
     }
-    if (!Json::sax_parse(text, &document)) {
-      damage = document.error;
+    if (std::string why = Parse(text, document); !why.empty()) {
+      damage = std::move(why);
       document.DropCutNumber(text);
     } else if (document.rootType == std::string_view("null")) {
       engine::Log::Error(fmt::format("[KeyValueJsonStore] Cannot deserialize from file at path={0}.", path_));

@@ -307,6 +307,52 @@ TEST_F(ContentTest, EveryBuildOfATemplateMakesItsOwnCompleteTree) {
     EXPECT_NEAR(root->transform().Find("Tile")->localEulerAngles().y, 90.0f, 1e-3f);
   }
   EXPECT_NE(first->transform().Find("Tile"), second->transform().Find("Tile"));
+  // From the second build on, the values that cannot depend on the tree are read once and copied.
+  GameObject* third = scene.Instantiate(*map);
+  ASSERT_NE(third, nullptr);
+  auto* zone = third->transform().Find("Tile")->gameObject().GetComponent<Zone>();
+  EXPECT_TRUE(zone->m_UnlockAtStart);
+  EXPECT_EQ(zone->m_Price, 30);
+  EXPECT_FLOAT_EQ(zone->m_Speed, 2.5f);
+  EXPECT_EQ(zone->m_Label, "gate");
+  EXPECT_EQ(zone->m_Offset, glm::vec3(0, 1, 0));
+  EXPECT_EQ(zone->m_Biome, Biome::Desert);
+  EXPECT_EQ(zone->m_Steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(zone->m_Currency, database.FindAsset<Currency>("Wood"));
+  EXPECT_EQ(zone->m_Spawn, database.FindTemplate("Tree"));
+  EXPECT_EQ(zone->m_Target, &third->transform().Find("Tile/Props")->gameObject());
+  auto* other = third->transform().Find("Other")->gameObject().GetComponent<Zone>();
+  EXPECT_FALSE(other->m_UnlockAtStart);
+  EXPECT_EQ(other->m_Label, "") << "an absent field keeps its default";
+}
+
+TEST_F(ContentTest, ALinkThatFailsIsReadAgainAtEachBuildUntilItsTargetIsLoaded) {
+  LogCapture capture;
+  ASSERT_TRUE(database.LoadText(R"({"templates": [{"name": "Map", "components": [{"type": "Zone",
+      "m_UnlockAtStart": true, "m_Price": 1, "m_Spawn": {"template": "Late"}}]}]})", "first.json"));
+  const ContentTemplate* map = database.FindTemplate("Map");
+  EXPECT_EQ(scene.Instantiate(*map), nullptr);
+  EXPECT_EQ(scene.Instantiate(*map), nullptr);
+  EXPECT_EQ(capture.Count(LogType::Error, "dangling link: no template named 'Late'"), 2u);
+  ASSERT_TRUE(database.LoadText(R"({"templates": [{"name": "Late"}]})", "second.json"));
+  for (int i = 0; i < 2; ++i) {
+    GameObject* root = scene.Instantiate(*map);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetComponent<Zone>()->m_Spawn, database.FindTemplate("Late"));
+    EXPECT_EQ(root->GetComponent<Zone>()->m_Price, 1);
+  }
+}
+
+TEST_F(ContentTest, ATypeRegisteredAfterTheFileIsReadIsFoundByTheFirstBuild) {
+  struct Later : Component {
+    int m_Count = 0;
+  };
+  ASSERT_TRUE(database.LoadText(R"({"templates": [{"name": "T", "components": [{"type": "Later", "m_Count": 4}]}]})",
+                                "t.json"));
+  registry.RegisterComponent<Later>("Later", [](FieldSet<Later>& f) { f.Field("m_Count", &Later::m_Count); });
+  GameObject* root = scene.Instantiate(*database.FindTemplate("T"));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetComponent<Later>()->m_Count, 4);
 }
 
 TEST_F(ContentTest, APrefabFromAFileLoadedAfterTheFirstBuildIsFoundByTheNext) {

@@ -417,7 +417,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // a save cut short: the last number may be cut too, so it is not taken
                       UnreadableCase{"{\"Wood\":12.0,\"Stone\":3", {"Wood"}},
                       UnreadableCase{"{\"Wood\":12.0,\"Stone\":3,\"Coins\"", {"Wood", "Stone"}},
-                      UnreadableCase{"{\"a\":1,\"a\":2", {"a"}}),
+                      UnreadableCase{"{\"a\":1,\"a\":2", {"a"}},
+                      // beyond a double, and a surrogate half that is no UTF-8: refused as the JSON library does
+                      UnreadableCase{"{\"a\":1,\"b\":-1.8e308}", {"a"}},
+                      UnreadableCase{"{\"a\":1,\"b\":\"\\uDE00\"}", {"a"}}),
     [](const auto& testInfo) { return testing_support::CaseName(testInfo.index, testInfo.param.file); });
 
 TEST(KeyValueJsonStore, AFolderInPlaceOfTheFileIsAnError) {

@@ -22,6 +22,7 @@
 #include "game/transport/UpgradeStationZone.h"
 #include "game/unlock/UnlockZone.h"
 #include "game/world/EDirectionHexa.h"
+#include "game/world/MapHelper.h"
 #include "game/world/MapManager.h"
 
 namespace pellora::app {
@@ -68,6 +69,7 @@ float RemainingPrice(const UnlockZone& zone) {
 AutoPlayer::AutoPlayer(std::uint32_t seed, bool humanPace) : random(seed), pace(humanPace) {
   // Zones appear under tiles as they open: collect them then, instead of searching the map.
   tileToken = Tile::OnAnyTileActivated.Add([this](Tile& tile, bool /*isInitializing*/) {
+    ++tileGeneration;
     if (cachedMap.Get() == nullptr || tile.gameObject().GetComponentInParent<Map>() != cachedMap.Get()) return;
     CollectZones(tile);
   });
@@ -100,6 +102,12 @@ void AutoPlayer::Rebuild(Map& map, MapManager& mapManager) {
                                       resource->transform().position()});
   }
   reachable.assign(tiles.size(), 0);
+  reachableKnown = false;
+  levelGeneration = ~std::uint64_t{0};
+  // Tiles are looked up by their grid cell: a point of a cell is nearer to its centre than to any tile
+  // beyond the six cells around it, by at least the distance between neighbouring centres less a margin.
+  const glm::vec2 spacing = map.DistancesBetweenTilesCenters();
+  cellReach = 0.9f * std::min(spacing.x, std::hypot(spacing.x * 0.5f, spacing.y));
   // Who borders whom does not change while a map is loaded: looked up once, walked without allocating.
   neighbours.assign(tiles.size(), {});
   for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -108,6 +116,13 @@ void AutoPlayer::Rebuild(Map& map, MapManager& mapManager) {
         const int n = IndexOf(next);
         if (n >= 0 && Steppable(*tiles[i], *next)) neighbours[i].push_back(n);
       }
+    }
+  }
+  oneWayNeighbours = false;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    for (int n : neighbours[i]) {
+      const std::vector<int>& back = neighbours[static_cast<std::size_t>(n)];
+      oneWayNeighbours = oneWayNeighbours || std::find(back.begin(), back.end(), static_cast<int>(i)) == back.end();
     }
   }
   zones.clear();
@@ -132,9 +147,19 @@ int AutoPlayer::IndexOf(const Tile* tile) const {
 
 // The open tiles the character can walk to from where it stands: neighbours at a height it can step to.
 void AutoPlayer::MarkReachable(const glm::vec3& from) {
+  const int start = IndexOf(TileUnder(from));
+  const std::uint64_t ridesOpen = rides.OpenSignature();
+  // Worked out again only when something it depends on changed: in a big world most plans find it so.
+  if (reachableKnown && reachableTiles == tileGeneration && reachableRides == ridesOpen && start >= 0 &&
+      (start == reachableFrom || (!oneWayNeighbours && !rides.HasOneWayEdges() &&
+                                  reachable[static_cast<std::size_t>(start)] != 0)))
+    return;
+  reachableKnown = start >= 0;
+  reachableFrom = start;
+  reachableTiles = tileGeneration;
+  reachableRides = ridesOpen;
   std::fill(reachable.begin(), reachable.end(), 0);
   queue.clear();
-  const int start = IndexOf(TileUnder(from));
   if (start < 0) return;
   reachable[static_cast<std::size_t>(start)] = 1;
   queue.push_back(start);
@@ -158,7 +183,30 @@ bool AutoPlayer::IsReachable(const Tile* tile) const {
   return i >= 0 && reachable[static_cast<std::size_t>(i)] != 0;
 }
 
+// The open tile nearest to a point (flat distance, plus a quarter of the height between them): one of its
+// grid cell or of the six around it, looked up; only a point far from every open tile is searched for.
 Tile* AutoPlayer::TileUnder(const glm::vec3& position) const {
+  const Map* map = cachedMap.Get();
+  if (map == nullptr || cellReach <= 0) return NearestOpenTile(position);
+  Tile* best = nullptr;
+  float nearest = std::numeric_limits<float>::max();
+  const glm::ivec2 cell = map->GetHexagonalPosition(position);
+  for (int d = -1; d < 6; ++d) {
+    const glm::ivec2 at = d < 0 ? cell : cell + MapHelper::GetDirectionOffset(static_cast<EDirectionHexa>(d));
+    for (Tile* tile : map->TilesInCell(at)) {
+      if (!tile->IsUnlocked()) continue;
+      const float distance = FlatDistance(tile->transform().position(), position) +
+                             std::fabs(tile->transform().position().y - position.y) * 0.25f;
+      if (distance < nearest) {
+        nearest = distance;
+        best = tile;
+      }
+    }
+  }
+  return best != nullptr && nearest < cellReach ? best : NearestOpenTile(position);
+}
+
+Tile* AutoPlayer::NearestOpenTile(const glm::vec3& position) const {
   Tile* best = nullptr;
   float nearest = std::numeric_limits<float>::max();
   for (Tile* tile : tiles) {
@@ -183,10 +231,14 @@ Resource* AutoPlayer::ChooseResource(const CurrencySOImpl& currency, const glm::
   for (ResourceEntry& entry : resources) {
     if (entry.currency != &currency || entry.tileIndex < 0 || reachable[static_cast<std::size_t>(entry.tileIndex)] == 0)
       continue;
+    // A score is never below the distance: one farther than the best score so far cannot win, and is
+    // passed over without looking at the resource itself (most of them, among thousands).
+    const float distance = FlatDistance(entry.position, from);
+    if (distance >= bestScore) continue;
     Resource* resource = entry.resource.Get();
     if (resource == nullptr || resource->IsEmpty() || !resource->gameObject().activeInHierarchy()) continue;
     if (!resource->CanBeHit(*toolHolder)) continue;
-    const float score = FlatDistance(entry.position, from) * jitter(random);
+    const float score = distance * jitter(random);
     if (score < bestScore) {
       bestScore = score;
       best = resource;
@@ -315,6 +367,18 @@ void AutoPlayer::Release(IJoystickController& joystick) {
   if (!touching) return;
   joystick.OnTouchUp();
   touching = false;
+}
+
+int AutoPlayer::HighestLevelOnOpenTiles() {
+  if (levelGeneration == tileGeneration) return highestLevel;
+  levelGeneration = tileGeneration;
+  highestLevel = -1;
+  for (const ResourceEntry& entry : resources) {
+    const Resource* resource = entry.resource.Get();
+    if (resource != nullptr && entry.tile != nullptr && entry.tile->IsUnlocked())
+      highestLevel = std::max(highestLevel, resource->m_HittableLevel);
+  }
+  return highestLevel;
 }
 
 bool AutoPlayer::ZonesLeft() const {

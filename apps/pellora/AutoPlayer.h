@@ -81,6 +81,7 @@ class AutoPlayer {
   // The route over open tiles from the tile under `from` to `target`, as points to walk through.
   void PlanRoute(const glm::vec3& from, Tile& target, const glm::vec3& destination);
   Tile* TileUnder(const glm::vec3& position) const;
+  Tile* NearestOpenTile(const glm::vec3& position) const;
   int IndexOf(const Tile* tile) const;
   void MarkReachable(const glm::vec3& from);
   bool IsReachable(const Tile* tile) const;
@@ -94,6 +95,9 @@ class AutoPlayer {
   void Release(IJoystickController& joystick);
   // Whether an unlock zone in reach is still to be paid.
   bool ZonesLeft() const;
+  // The highest tool level a resource on an open tile asks for (-1 when none), read again only once
+  // tiles have opened.
+  int HighestLevelOnOpenTiles();
 
   AutoSkins skins;
   std::mt19937 random;
@@ -120,6 +124,17 @@ class AutoPlayer {
   std::vector<int> previous;
   std::vector<int> queue;
   std::vector<char> reachable;  // per tile: walkable to from the character's tile at the last plan
+  // What `reachable` was worked out from: it changes only as tiles open or rides open and close, and it
+  // is the same from any tile it holds while every way leads both ways (no drop, no slingshot).
+  bool reachableKnown = false;
+  int reachableFrom = -1;
+  std::uint64_t reachableTiles = 0;
+  std::uint64_t reachableRides = 0;
+  bool oneWayNeighbours = false;  // a neighbour that is not a neighbour back (cells of stacked tiles)
+  std::uint64_t tileGeneration = 0;  // tiles opened so far
+  std::uint64_t levelGeneration = ~std::uint64_t{0};
+  int highestLevel = -1;
+  float cellReach = 0;  // a tile found by its grid cell nearer than this is the nearest of all
   std::vector<int> viaEdge;     // per tile: the ride or drop the route search came by, or -1
 
   AutoRides rides;

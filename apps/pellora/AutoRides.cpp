@@ -59,12 +59,22 @@ void AutoRides::Add(Edge edge) {
   if (edge.from < 0 || edge.to < 0 || edge.from == edge.to) return;
   edge.next = firstEdge[static_cast<std::size_t>(edge.from)];
   firstEdge[static_cast<std::size_t>(edge.from)] = static_cast<int>(edges.size());
+  oneWayEdges = oneWayEdges || edge.kind != Kind::Zipline;
   edges.push_back(std::move(edge));
+}
+
+std::uint64_t AutoRides::OpenSignature() const {
+  std::uint64_t signature = 0;
+  for (const Edge& edge : edges) {
+    if (edge.kind != Kind::Drop) signature = signature * 1000003u + (IsOpen(edge) ? 2u : 1u);
+  }
+  return signature;
 }
 
 void AutoRides::Rebuild(Map& map, MapManager& mapManager, const std::vector<Tile*>& tiles) {
   tiles_ = &tiles;
   edges.clear();
+  oneWayEdges = false;
   firstEdge.assign(tiles.size(), -1);
   landed = false;
   std::unordered_map<const Tile*, int> index;

@@ -5,6 +5,7 @@
 // the bot plans again from where it came down.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -41,6 +42,11 @@ class AutoRides {
       if (IsOpen(edges[static_cast<std::size_t>(e)])) visit(edges[static_cast<std::size_t>(e)].to, e);
     }
   }
+  // Which rides are open now, as a number that changes when one opens or closes.
+  std::uint64_t OpenSignature() const;
+  // Whether a way leads one way only (a drop, a slingshot): then what is in reach depends on where the
+  // character stands, not only on which tiles and rides are open.
+  bool HasOneWayEdges() const { return oneWayEdges; }
   // Whether the edge is a ride (the route ends at its entry) rather than a drop (walked like a step).
   bool IsRide(int edge) const;
   glm::vec3 Entry(int edge) const;
@@ -68,6 +74,7 @@ class AutoRides {
   std::vector<int> firstEdge;  // per tile
   const std::vector<Tile*>* tiles_ = nullptr;
   bool landed = false;
+  bool oneWayEdges = false;
   engine::EventToken ungrappleToken = 0;
   engine::EventToken landedToken = 0;
 };

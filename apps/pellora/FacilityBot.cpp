@@ -72,12 +72,7 @@ bool FacilityBot::UpgradeWanted(AutoPlayer& bot) const {
   const int pending = holder->PendingLevel();
   if (pending >= static_cast<int>(holder->Tool()->upgrades.size())) return false;
   // A better tool is wanted once something on an open tile needs it, as a player sees it.
-  for (const AutoPlayer::ResourceEntry& entry : bot.resources) {
-    const Resource* resource = entry.resource.Get();
-    if (resource != nullptr && entry.tile != nullptr && entry.tile->IsUnlocked() && resource->m_HittableLevel > pending)
-      return true;
-  }
-  return false;
+  return bot.HighestLevelOnOpenTiles() > pending;
 }
 
 bool FacilityBot::Choose(AutoPlayer& bot, const glm::vec3& /*from*/, Errand& errand,

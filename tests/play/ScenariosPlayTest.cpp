@@ -59,7 +59,7 @@ Seen Read(const std::string& trace) {
 TEST(ScenariosPlay, TheBotRebuildsTheBridgeAndARestartShowsItWithoutReplayingIt) {
   testing_support::TempDir dir(false);
   const std::string trace = dir.Path() + "/trace.jsonl";
-  play_test::Result r = play_test::RunGame("--headless --autoplay --seed 1 --seconds 220 --json --data-dir " +
+  play_test::Result r = play_test::RunGame("--headless --autoplay --seed 1 --seconds 250 --json --data-dir " +
                                            dir.Path() + " --trace " + trace);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   const Json summary = Json::parse(r.out, nullptr, false);

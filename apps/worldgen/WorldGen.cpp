@@ -451,6 +451,10 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
   auto heightOf = [&](const Key& k, int step) { return step == 0 ? 0.0 : world.stacks.at(k); };
   auto stepsOf = [&](const Key& k) { return world.stacks.count(k) != 0 ? 2 : 1; };
 
+  // The price rows some tile takes its entry price from, and the farthest ring of each biome that a zone
+  // sells: a row no tile takes is a price the world never asks.
+  std::set<std::pair<char, int>> pricesAsked;
+  std::map<char, int> farthestSold;
   // The entry price of a cell: what the zones leading into it ask; nothing for a tile open at start.
   auto priceOf = [&](const Key& k, std::vector<Cost>& out) -> bool {
     out.clear();
@@ -471,6 +475,8 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
       return false;
     }
     out = *best;
+    pricesAsked.insert({biome, bestRing});
+    farthestSold[biome] = std::max(farthestSold[biome], r);
     return true;
   };
 
@@ -655,6 +661,23 @@ std::optional<Json> Build(const WorldDescription& world, std::string& error) {
         {"name", biomeObject(letter)},
         {"components", Json::array({Json{{"type", "BiomeInfo"}, {"BiomeType", world.biomes.at(letter)}}})},
         {"children", tiles}});
+  }
+
+  for (const auto& [key, costs] : world.prices) {
+    if (pricesAsked.count(key) != 0) continue;
+    const std::string letter(1, key.first);
+    const auto farthest = farthestSold.find(key.first);
+    std::string why;
+    if (farthest == farthestSold.end()) {
+      why = "no tile of biome " + letter + " is bought";
+    } else if (farthest->second < key.second) {
+      why = "the tiles of biome " + letter + " that are bought reach ring " + std::to_string(farthest->second);
+    } else {
+      why = "its rings' tiles are open at start, opened by an event or priced by a farther row";
+    }
+    error = "line " + std::to_string(world.priceLines.at(key)) + ": the price of biome " + letter + " from ring " +
+            std::to_string(key.second) + " is asked at no tile (" + why + ")";
+    return std::nullopt;
   }
 
   const std::string templateName = "World_" + std::to_string(world.id);

@@ -34,7 +34,6 @@ open -2 0
 stack 2 0 4
 price F 1 Wood:5
 price S 1 Stone:3
-price S 2 Stone:9 Coins:1
 )";
 
 }  // namespace
@@ -258,6 +257,22 @@ TEST(WorldGen, ReportsFaultsWithTheirLine) {
   EXPECT_FALSE(worldgen::Build(*island, error).has_value());
   // The line that draws the tile.
   EXPECT_NE(error.find("line 5: tile 4 0 cannot be reached"), std::string::npos) << error;
+  // A price row that no tile takes its price from: a ring beyond the map, or rings whose tiles are all
+  // open at start, with the next row pricing the rest.
+  const Case deadRows[] = {
+      {head + "map x0=2\n 0 |  F F\nspawn 0 0\nprice F 1 Wood:1\nprice F 3 Wood:9\n",
+       "line 8: the price of biome F from ring 3 is asked at no tile (the tiles of biome F that are bought reach ring 1)"},
+      {head + "map x0=2\n 0 |  F F F\nspawn 0 0\nopen 2 0\nprice F 1 Wood:1\nprice F 2 Wood:2\n",
+       "line 8: the price of biome F from ring 1 is asked at no tile (its rings' tiles are open at start"},
+      {head + "biome S Sand\nmap x0=2\n 0 |  F S\nspawn 0 0\nopen 2 0\nprice S 1 Wood:1\n",
+       "line 9: the price of biome S from ring 1 is asked at no tile (no tile of biome S is bought)"},
+  };
+  for (const Case& c : deadRows) {
+    auto world = worldgen::Parse(c.text, error);
+    ASSERT_TRUE(world.has_value()) << error;
+    EXPECT_FALSE(worldgen::Build(*world, error).has_value()) << c.text;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+  }
 }
 
 namespace {

@@ -1,5 +1,9 @@
 #include "game/progression/UnlockEventZone.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -63,10 +67,21 @@ void UnlockEventZone::OnUnlock(bool isInitializing) {
 }
 
 std::string UnlockEventZone::GetDataManagerKey(const CurrencySOImpl* currency) const {
-  const Tile* tile = parentTile.Get();
-  const std::string tileTag = tile != nullptr ? GameDataManager::GetTileTag(*tile) : std::string("TILE_NONE");
-  return tileTag + "_EVENT_" + m_Tag + "_" + "_" +
-         (currency != nullptr ? currency->CurrencyName() : std::string());
+  std::string key;
+  WriteDataManagerKey(currency, key);
+  return key;
+}
+
+void UnlockEventZone::WriteDataManagerKey(const CurrencySOImpl* currency, std::string& out) const {
+  // "TILE_x_y_EVENT_<tag>__<currency>", written without building the parts apart.
+  out.clear();
+  if (const Tile* tile = parentTile.Get()) {
+    fmt::format_to(std::back_inserter(out), "TILE_{0}_{1}", tile->Position().x, tile->Position().y);
+  } else {
+    out.append("TILE_NONE");
+  }
+  out.append("_EVENT_").append(m_Tag).append("__");
+  if (currency != nullptr) out.append(currency->CurrencyName());
 }
 
 void UnlockEventZone::FetchCurrentResourcesZone() {
@@ -91,8 +106,11 @@ void UnlockEventZone::SaveCurrentResourcesZone() {
                        "': no world store or tile; its progress is not saved.");
     return;
   }
-  for (const CurrencyObjective& objective : CurrencyObjectives())
-    objective.Save(*store, GetDataManagerKey(objective.currency));
+  for (const CurrencyObjective& objective : CurrencyObjectives()) {
+    WriteDataManagerKey(objective.currency, saveKey_);
+    CurrencyObjective::WriteObjectiveKey(saveKey_, saveObjectiveKey_);
+    objective.Save(*store, saveKey_, saveObjectiveKey_);
+  }
 }
 
 void UnlockEventZone::UpdatePosObjective() {

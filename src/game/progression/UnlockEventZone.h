@@ -44,6 +44,8 @@ class UnlockEventZone : public UnlockZone {
 
   // The world store key of one objective's paid amount (its target is at the key + "_Objective").
   std::string GetDataManagerKey(const CurrencySOImpl* currency) const;
+  // The same key written into `out` (its room reused).
+  void WriteDataManagerKey(const CurrencySOImpl* currency, std::string& out) const;
 
   // Every event zone paid in play (not while restoring), after its scenario started.
   static inline engine::Event<UnlockEventZone&> OnAnyEventZoneUnlocked;
@@ -52,6 +54,8 @@ class UnlockEventZone : public UnlockZone {
   void OnDestroy() override;
 
  private:
+  std::string saveKey_;  // the keys of the save being written, their room kept
+  std::string saveObjectiveKey_;
   ResourceAnimationPlayerToTile* m_ResourceAnimationPlayerToTile = nullptr;
   engine::Ref<engine::MeshRenderer> m_SpriteRendererZone;
   engine::Ref<Tile> subscribedTile;

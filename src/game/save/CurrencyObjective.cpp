@@ -33,4 +33,8 @@ void CurrencyObjective::Save(IKeyValueStore& worldData, const std::string& key, 
 
 std::string CurrencyObjective::ObjectiveKey(const std::string& key) { return key + kObjectiveSuffix; }
 
+void CurrencyObjective::WriteObjectiveKey(std::string_view key, std::string& out) {
+  out.assign(key).append(kObjectiveSuffix);
+}
+
 }  // namespace pellora

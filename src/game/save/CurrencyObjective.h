@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "game/save/IKeyValueStore.h"
 
@@ -26,6 +27,8 @@ class CurrencyObjective {
   // The same with the target's key (key + "_Objective") already built, for callers that save often.
   void Save(IKeyValueStore& worldData, const std::string& key, const std::string& objectiveKey) const;
   static std::string ObjectiveKey(const std::string& key);
+  // The same key written into `out` (its room reused), for saves that come with every portion.
+  static void WriteObjectiveKey(std::string_view key, std::string& out);
 
   // Authored.
   CurrencySOImpl* currency = nullptr;

@@ -246,6 +246,9 @@ Event::Builder::Builder(std::string eventType, std::string eventValue) {
 Event::Builder::Builder(Event&& recycled, std::string_view eventType, std::string_view eventValue)
     : fields_(std::move(recycled.fields_)) {
   recycled.fields_.clear();
+  // A fresh event takes the room of a sender's usual event at once instead of growing to it.
+  constexpr std::size_t kUsualFields = 16;
+  if (fields_.capacity() < kUsualFields) fields_.reserve(kUsualFields);
   PutText("event_type", eventType);
   PutText("value", eventValue);
 }

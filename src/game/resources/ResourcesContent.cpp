@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/AnimationFields.h"
+#include "engine/content/RecordReader.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/resources/LabelResourceReward.h"
@@ -28,58 +29,27 @@ using engine::content::FieldSet;
 using engine::content::Json;
 using engine::content::ReadContext;
 
-namespace {
-
-// An authored object of `fields` (unknown fields and missing required ones are faults).
-template <class T>
-bool ReadObject(const Json& j, T& out, ReadContext& ctx, const FieldSet<T>& fields, const std::string& typeName) {
-  if (!j.is_object()) return ctx.Fail("expected an object (" + typeName + ")");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = it.key() == "$comment";
-    for (const auto& entry : fields.entries()) known = known || entry.name == it.key();
-    if (!known) return ctx.Fail(typeName + " has no field '" + it.key() + "'");
-  }
-  for (const auto& entry : fields.entries()) {
-    auto found = j.find(entry.name);
-    if (found == j.end()) {
-      if (entry.required) return ctx.Fail(typeName + " is missing its field '" + entry.name + "'");
-      continue;
-    }
-    if (!entry.read(*found, out, ctx)) {
-      ctx.error += " (in " + typeName + "." + entry.name + ")";
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 bool ReadValue(const Json& j, PoolData& out, ReadContext& ctx) {
-  static const FieldSet<PoolData> fields = [] {
-    FieldSet<PoolData> f;
-    f.Field("m_PoolObject", &PoolData::m_PoolObject)
-        .Optional("m_WarmUp", &PoolData::m_WarmUp)
-        .Optional("m_WarmupCount", &PoolData::m_WarmupCount);
-    return f;
-  }();
-  if (!ReadObject(j, out, ctx, fields, "PoolData")) return false;
+  if (!engine::content::ReadRecord<PoolData>(j, out, ctx, "PoolData", [](FieldSet<PoolData>& f) {
+        f.Field("m_PoolObject", &PoolData::m_PoolObject)
+            .Optional("m_WarmUp", &PoolData::m_WarmUp)
+            .Optional("m_WarmupCount", &PoolData::m_WarmupCount);
+      })) {
+    return false;
+  }
   if (out.m_WarmupCount < 0) return ctx.Fail("PoolData.m_WarmupCount must not be negative");
   return true;
 }
 
 bool ReadValue(const Json& j, ResourceStepsSO::StepMesh& out, ReadContext& ctx) {
   using M = ResourceStepsSO::StepMesh;
-  static const FieldSet<M> fields = [] {
-    FieldSet<M> f;
+  return engine::content::ReadRecord<M>(j, out, ctx, "StepMesh", [](FieldSet<M>& f) {
     f.Field("mesh", &M::mesh)
         .Optional("color", &M::color)
         .Optional("position", &M::position)
         .Optional("rotation", &M::rotation)
         .Optional("scale", &M::scale);
-    return f;
-  }();
-  return ReadObject(j, out, ctx, fields, "StepMesh");
+  });
 }
 
 namespace {

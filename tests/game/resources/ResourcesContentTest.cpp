@@ -51,3 +51,21 @@ TEST(ResourcesContent, AuthoredResourcesAndPoolsLoad) {
   EXPECT_EQ(visual->GetResource(), resource);
   EXPECT_NE(visual->m_ResourceAnimation, nullptr);
 }
+
+// A step's meshes are records: a misspelt or missing field names the record and the field.
+TEST(ResourcesContent, AStepMeshWithAnUnknownOrMissingFieldIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"mesh": "Rock", "colour": [1, 0, 0, 1]})", "StepMesh has no field 'colour'"},
+      {R"({"color": [1, 0, 0, 1]})", "StepMesh is missing its field 'mesh'"},
+  };
+  for (const auto& [mesh, message] : cases) {
+    engine::content::TypeRegistry registry;
+    RegisterResourcesContent(registry);
+    engine::content::ContentDatabase db(registry);
+    std::string error;
+    EXPECT_FALSE(db.LoadText(std::string(R"({"assets": [{"type": "ResourceStepsSO", "name": "Steps", "m_Steps": [[)") +
+                                 mesh + "]]}]}",
+                             "steps.json", &error));
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+}

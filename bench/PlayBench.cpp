@@ -12,7 +12,8 @@
 // a busy machine the wall clock's worst is mostly the scheduler's). PELLORA_PLAY_BENCH_MINUTES=M shortens
 // the 30-minute cases to M minutes (a quick look); PELLORA_PLAY_BENCH_WORST=N prints the N slowest frames
 // of each play with their game time; PELLORA_ALLOCATION_TRACES=N where the first N allocations come from;
-// PELLORA_PLAY_BENCH_DATA_DIR=D puts the save files in D (by default a memory file system, see below).
+// PELLORA_PLAY_BENCH_DATA_DIR=D puts the save files in D (by default a memory file system, see below);
+// PELLORA_PLAY_BENCH_MARK_US=N prints when each frame over N us ran, to read it in a profile.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -321,6 +322,10 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
     tracesFrom = static_cast<long long>(std::atof(at) / dt + 0.5) - 1;
     bench::g_tracesLeft = 0;
   }
+  // PELLORA_PLAY_BENCH_MARK_US=N: each frame over N us of the game's processor time prints when it ran on
+  // the monotonic clock, for `perf report --time START,END` of a `perf record -k CLOCK_MONOTONIC`.
+  const char* mark = std::getenv("PELLORA_PLAY_BENCH_MARK_US");
+  const double markOverUs = mark != nullptr ? std::atof(mark) : 0.0;
   for (long long i = warmUpFrames; i < totalFrames; ++i) {
     if (i == tracesFrom) {
       const char* traces = std::getenv("PELLORA_ALLOCATION_TRACES");
@@ -338,7 +343,8 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
     const long long before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     session->Frame(dt, error);
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const auto stop = std::chrono::steady_clock::now();
+    const double us = std::chrono::duration<double, std::micro>(stop - start).count();
     const long long allocations = bench::Allocations() - before;
     const double cpuUs = ThreadCpuMicros() - cpuBefore;
     const ThreadCounts countsAfter = ReadThreadCounts();
@@ -356,6 +362,14 @@ std::vector<FrameSample> Play(const std::string& contentDir, double measureFrom,
     sample.worldChanged = WorldOf(*session) != worldBefore;
     sample.loading = coveredBefore && Covered();
     samples.push_back(sample);
+    if (markOverUs > 0 && sample.gameCpuUs > markOverUs) {
+      // The steady clock is the monotonic one: `perf record -k CLOCK_MONOTONIC` samples line up with it.
+      const auto clock = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(t.time_since_epoch()).count();
+      };
+      std::fprintf(stderr, "slow frame at %.2f s: %.0f us of processor time, monotonic clock %.6f,%.6f\n",
+                   static_cast<double>(i) * dt, static_cast<double>(sample.gameCpuUs), clock(start), clock(stop));
+    }
   }
   bench::g_tracesLeft = 0;
   g_lastPlay.openTilesAtEnd = OpenTiles(*session);

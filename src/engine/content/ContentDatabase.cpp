@@ -40,10 +40,15 @@ bool ContentDatabase::LoadFile(const std::string& path, std::string* error) {
     text.resize(static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) return Fail(error, path + ": cannot read the file");
-  return LoadText(text, path, error);
+  return LoadOwnText(text, path, error);
 }
 
 bool ContentDatabase::LoadText(const std::string& text, const std::string& fileName, std::string* error) {
+  std::string own = text;
+  return LoadOwnText(own, fileName, error);
+}
+
+bool ContentDatabase::LoadOwnText(std::string& text, const std::string& fileName, std::string* error) {
   // Copying and building a tree recurse once per level: a file nested deeper than any authored content
   // is refused before either runs out of stack.
   ContentFile file;

@@ -54,6 +54,9 @@ class ContentDatabase {
   const TypeRegistry& registry() const { return registry_; }
 
  private:
+  // LoadText on a text of its own, which the reading overwrites.
+  bool LoadOwnText(std::string& text, const std::string& fileName, std::string* error);
+
   const TypeRegistry& registry_;
   std::map<std::string, std::unique_ptr<ContentTemplate>> templates_;
   std::map<std::string, std::unique_ptr<DataAsset>> assets_;

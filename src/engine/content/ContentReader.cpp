@@ -102,6 +102,10 @@ class Handler {
         return true;
       case Frame::kSkip:
         return true;
+      case Frame::kComponent:
+        Objects()[static_cast<std::size_t>(top.object)].componentList.back().members.emplace_back(
+            std::string(text, length), Json());
+        return true;
       case Frame::kFile:
         key_ = KeyOf(std::string_view(text, length));
         if (key_ == Member::kOther) pendingName_.assign(text, length);
@@ -118,7 +122,19 @@ class Handler {
 
  private:
   struct Frame {
-    enum Type : std::uint8_t { kRoot, kFile, kTemplates, kAssets, kObject, kComponents, kChildren, kVector, kCapture, kSkip };
+    enum Type : std::uint8_t {
+      kRoot,
+      kFile,
+      kTemplates,
+      kAssets,
+      kObject,
+      kComponents,
+      kComponent,
+      kChildren,
+      kVector,
+      kCapture,
+      kSkip
+    };
     Frame(Type t, int objectIndex = -1, int open = 0) : type(t), object(objectIndex), depth(open) {}
     Type type;
     int object = -1;  // kObject, kComponents, kChildren: the object's index in its template
@@ -314,7 +330,19 @@ class Handler {
 
       case Frame::kComponents: {
         ContentFile::Object& object = Objects()[static_cast<std::size_t>(top.object)];
-        Capture(object.componentList.emplace_back(), scalar, isObject);
+        ContentFile::Component& component = object.componentList.emplace_back();
+        component.isObject = container && isObject;
+        if (component.isObject) {
+          frames_.push_back({Frame::kComponent, top.object});
+        } else {
+          Capture(component.value, scalar, isObject);
+        }
+        return true;
+      }
+
+      case Frame::kComponent: {
+        ContentFile::Object& object = Objects()[static_cast<std::size_t>(top.object)];
+        Capture(object.componentList.back().members.back().second, scalar, isObject);
         return true;
       }
 
@@ -427,16 +455,21 @@ class Handler {
 
 }  // namespace
 
-bool ReadContentText(const std::string& text, int maxNesting, ContentFile& out) {
+bool ReadContentText(std::string& text, int maxNesting, ContentFile& out) {
   out = ContentFile();
   std::size_t start = 0;
   if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
   Handler handler(out, maxNesting, text.find("\\u", start) != std::string::npos);
   rapidjson::Reader reader;
-  rapidjson::StringStream stream(text.c_str() + start);
-  constexpr unsigned kFlags =
-      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
-  const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);
+  // Strings are decoded where they stand in the text (the reader's in-place mode), and checked as UTF-8
+  // only when the text is not all ASCII. The reader recurses once per container; the handler stops it
+  // past `maxNesting`, before it goes deep.
+  rapidjson::InsituStringStream stream(text.data() + start);
+  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag;
+  const rapidjson::ParseResult result =
+      IsAscii(text.data() + start, text.size() - start)
+          ? reader.Parse<kFlags>(stream, handler)
+          : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler);
   // A zero byte ends the text for this reader as for the JSON library: what follows it is not read.
   out.valid = !result.IsError() && !out.tooDeep;
   return out.valid;

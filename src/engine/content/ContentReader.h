@@ -1,6 +1,6 @@
 // Reads a content file in one pass over its text, without a document of the whole file: each template's
 // objects come out as a flat list with their header values (the few common forms already converted),
-// each component and each data asset as a small JSON value of its own. ContentDatabase checks what was
+// each component as its list of members (small JSON values), each data asset as a JSON value. ContentDatabase checks what was
 // read; a template's first build turns its list into its build plan (TemplatePlan) with CompileTemplate.
 //
 // The text is read as the JSON library reads it: the same numbers to the bit, invalid UTF-8 and broken
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,13 @@ struct ContentFile {
     glm::vec3 value{0};
     nlohmann::json json;
   };
+  // One component as authored: its members in file order (an object), or the value that stands where
+  // an object should.
+  struct Component {
+    bool isObject = true;
+    std::vector<std::pair<std::string, nlohmann::json>> members;
+    nlohmann::json value;
+  };
   // One object of a template as authored, before its checks.
   struct Object {
     int parent = -1;
@@ -42,7 +50,7 @@ struct ContentFile {
     Vector position, rotation, scale;
     Kind components = Kind::Absent;
     Kind children = Kind::Absent;
-    std::vector<nlohmann::json> componentList;
+    std::vector<Component> componentList;
   };
   enum Present : std::uint8_t { kName = 1, kPrefab = 2, kActive = 4, kTag = 8, kLayer = 16 };
   struct Template {
@@ -59,8 +67,9 @@ struct ContentFile {
   std::vector<nlohmann::json> assets;
 };
 
-// Reads `text` into `out`; false when it is not valid JSON or nests too deep (see `out.tooDeep`).
-bool ReadContentText(const std::string& text, int maxNesting, ContentFile& out);
+// Reads `text` into `out`; false when it is not valid JSON or nests too deep (see `out.tooDeep`). The
+// text is used as the reader's scratch space: it is not kept as it was.
+bool ReadContentText(std::string& text, int maxNesting, ContentFile& out);
 
 // The build plan of one template as read, with the checks and messages of building (faults are kept in
 // the plan, not reported) and the types registered now; takes the template's values out of `read`.

@@ -6,6 +6,8 @@
 #include "engine/content/FieldReaders.h"
 #include "engine/core/Transform.h"
 
+#include <string_view>
+
 namespace engine::content {
 namespace {
 
@@ -81,20 +83,34 @@ struct Compiler {
     return true;
   }
 
+  // The value of the last member named `key`, or none.
+  static Json* Member(ContentFile::Component& c, std::string_view key) {
+    for (auto it = c.members.rbegin(); it != c.members.rend(); ++it) {
+      if (it->first == key) return &it->second;
+    }
+    return nullptr;
+  }
+
+  // The component as one JSON object, as the JSON library would have read it.
+  static Json Whole(ContentFile::Component& c) {
+    Json json = Json::object();
+    for (auto& [key, value] : c.members) json[key] = std::move(value);
+    return json;
+  }
+
   bool AddComponents(ContentFile::Object& node, TemplatePlan::Object& object) {
     object.firstComponent = static_cast<std::uint32_t>(plan.components.size());
     std::vector<const Json*> values;
-    ReadContext scratch;
-    for (Json& c : node.componentList) {
-      if (!c.is_object()) return Fault("a component needs a \"type\" name");
-      auto typeIt = c.find("type");
-      if (typeIt == c.end() || !typeIt->is_string()) return Fault("a component needs a \"type\" name");
-      const std::string& typeName = typeIt->get_ref<const std::string&>();
+    for (ContentFile::Component& c : node.componentList) {
+      if (!c.isObject) return Fault("a component needs a \"type\" name");
+      const Json* typeValue = Member(c, "type");
+      if (typeValue == nullptr || !typeValue->is_string()) return Fault("a component needs a \"type\" name");
+      const std::string& typeName = typeValue->get_ref<const std::string&>();
       const TypeRegistry::Type* type = registry.FindComponent(typeName);
       if (type == nullptr) return Fault("unknown component type '" + typeName + "'");
       TemplatePlan::Component component;
       component.type = type;
-      if (auto enabled = c.find("enabled"); enabled != c.end()) {
+      if (const Json* enabled = Member(c, "enabled")) {
         // A component authored as disabled (its object is still inactive: no callbacks yet).
         ctx.field = "enabled";
         bool value = true;
@@ -105,8 +121,7 @@ struct Compiler {
       // Where each field's value stands is found once, and the values taken into the plan; a component
       // whose keys do not fit its type keeps its JSON, read at each build to fail there as it should.
       values.assign(type->fieldCount, nullptr);
-      scratch.error.clear();
-      if (type->bind && type->readBound && type->bind(c, values, scratch)) {
+      if (type->bindMembers && type->readBound && type->bindMembers(c.members, values)) {
         component.bound = true;
         component.firstValue = static_cast<std::uint32_t>(valueIndex.size());
         for (const Json* value : values) {
@@ -118,7 +133,7 @@ struct Compiler {
           plan.valueStore.push_back(std::move(*const_cast<Json*>(value)));
         }
       } else {
-        component.json = std::move(c);
+        component.json = Whole(c);
       }
       plan.components.push_back(std::move(component));
       ++object.componentCount;

@@ -35,6 +35,9 @@ class TypeRegistry {
     // with read's message, on an unknown field), `readBound` reads them into an object.
     std::size_t fieldCount = 0;
     std::function<bool(const Json&, std::vector<const Json*>&, ReadContext&)> bind;
+    // `bind` for a component read as its list of members (the last of two equal keys counts); false,
+    // without a message, on an unknown field.
+    std::function<bool(const std::vector<std::pair<std::string, Json>>&, std::vector<const Json*>&)> bindMembers;
     std::function<bool(const Json* const*, Object&, ReadContext&)> readBound;
     // `readBound` for a template built again and again: `prepare` reads, once, each field whose value
     // is present and cannot depend on the tree (see FieldSet) into prepared[i], i in declaration order
@@ -156,6 +159,17 @@ class TypeRegistry {
       return bind(j, values.data(), ctx);
     };
     type.readBound = readBound;
+    type.bindMembers = [byName](const std::vector<std::pair<std::string, Json>>& members,
+                                std::vector<const Json*>& values) {
+      values.assign(values.size(), nullptr);
+      for (const auto& [key, value] : members) {
+        if (IsReservedKey(key)) continue;
+        auto found = byName->find(key);
+        if (found == byName->end()) return false;
+        values[found->second] = &value;
+      }
+      return true;
+    };
     type.read = [bind, readBound, fields](const Json& j, Object& object, ReadContext& ctx) {
       // Small types (nearly all) keep the values on the stack.
       constexpr std::size_t kOnStack = 32;

@@ -461,9 +461,12 @@ std::string Parse(const std::string& text, TopLevelMembers& document) {
   if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
   rapidjson::Reader reader;
   rapidjson::StringStream stream(text.c_str() + start);
-  constexpr unsigned kFlags =
-      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
-  const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, document);
+  // Checked as UTF-8 only when the text is not all ASCII (a save's keys and values nearly always are).
+  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+  const rapidjson::ParseResult result =
+      engine::content::IsAscii(text.data() + start, text.size() - start)
+          ? reader.Parse<kFlags>(stream, document)
+          : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, document);
   if (result.IsError()) {
     const std::string why = result.Code() == rapidjson::kParseErrorTermination && !document.refusal.empty()
                                 ? document.refusal

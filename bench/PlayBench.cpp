@@ -98,7 +98,10 @@ std::string StressDescription(bool allOpen) {
       if (!(col == 100 && row == 24)) d << "open " << col << " " << row << "\n";
     }
   }
-  d << "price F 1 Wood:10\nprice F 3 Wood:20 Stone:5\nprice F 6 Wood:40 Stone:10\n";
+  // A price row for the rings that are bought (worldgen refuses a row no tile takes its price from): with
+  // every tile open only the far top row is bought, with the block open from ring 5 on.
+  if (!allOpen) d << "price F 3 Wood:20 Stone:5\n";
+  d << "price F 6 Wood:40 Stone:10\n";
   return d.str();
 }
 

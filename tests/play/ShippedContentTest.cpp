@@ -91,8 +91,9 @@ TEST(ShippedContent, EveryResourceDrawsEachStepWithoutAnObjectPerStep) {
     EXPECT_EQ(root->transform().childCount(), 1);
     EXPECT_EQ(visual->transform().childCount(), 0);
     ASSERT_NE(visual->m_Steps, nullptr);
-    // A step for each health point lost up to the emptied look at most (an emptied ice block shows nothing).
-    EXPECT_FALSE(visual->m_Steps->m_Steps.empty());
+    // A step for each health point lost while some are left, and the emptied look at most (an emptied
+    // ice block shows nothing): a resource with a point left must never stand there invisible.
+    EXPECT_GE(visual->m_Steps->m_Steps.size(), static_cast<std::size_t>(resource->m_Health));
     EXPECT_LE(visual->m_Steps->m_Steps.size(), static_cast<std::size_t>(resource->m_Health) + 1);
     for (const auto& step : visual->m_Steps->m_Steps) {
       EXPECT_FALSE(step.empty());

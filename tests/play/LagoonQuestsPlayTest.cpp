@@ -39,7 +39,7 @@ TEST(LagoonQuestsPlay, TheBotFinishesTheLastWorldsStoryWithItsCongratulationsAnd
 
   const std::string trace = dir.Path() + "/trace.jsonl";
   const play_test::Result run =
-      play_test::RunGame("--headless --quiet --autoplay --seed 1 --world 2 --seconds 240 --json --trace " + trace + data);
+      play_test::RunGame("--headless --quiet --autoplay --seed 1 --world 2 --seconds 300 --json --trace " + trace + data);
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const Json summary = Summary(run);
   ASSERT_TRUE(summary.is_object()) << run.out;

@@ -16,7 +16,11 @@ namespace {
 std::vector<nlohmann::ordered_json> ReadRequests(const std::string& path) {
   std::vector<nlohmann::ordered_json> lines;
   std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+  // A line the collector is still writing does not parse yet: it is read on the next look.
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(line, nullptr, false);
+    if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
+  }
   return lines;
 }
 
@@ -126,18 +130,27 @@ TEST_F(MaxTrackingTest, LoadsFailuresImpressionsAndRevenueReachTheCollector) {
   network->Configure(settings);
   manager->DisplayRewardedVideo([](bool) {}, [] {});
   Advance(settings.rewardedSeconds + 1.5);
-  // The requests are real: give the loopback a moment.
-  for (int i = 0; i < 400 && ReadRequests(requests).size() < 5; ++i) {
+  // The requests are real and may arrive in any order: wait (up to ~10 s on a busy machine) until the
+  // collector holds every record the checks below read.
+  std::map<std::string, nlohmann::ordered_json> byEvent;
+  const auto readAll = [&] {
+    byEvent.clear();
+    for (const nlohmann::ordered_json& line : ReadRequests(requests)) {
+      EXPECT_EQ(line["status"], 200) << line.dump();
+      const nlohmann::ordered_json body = nlohmann::ordered_json::parse(line["body"].get<std::string>());
+      const std::string path = line["path"];
+      EXPECT_EQ(path, "/mediation/max/app/pellora/device-type/android/event/" + body["event_type"].get<std::string>());
+      byEvent.emplace(body["event_type"].get<std::string>() + "/" + body["ad_type"].get<std::string>(), body);
+    }
+    for (const char* needed : {"admediation_failed_to_load/interstitial", "admediation_loaded/reward",
+                               "admediation_impression/reward", "admediation_paid/reward"}) {
+      if (byEvent.count(needed) == 0) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 2000 && !readAll(); ++i) {
     Advance(runtime.FrameDuration());
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  std::map<std::string, nlohmann::ordered_json> byEvent;
-  for (const nlohmann::ordered_json& line : ReadRequests(requests)) {
-    EXPECT_EQ(line["status"], 200) << line.dump();
-    const nlohmann::ordered_json body = nlohmann::ordered_json::parse(line["body"].get<std::string>());
-    const std::string path = line["path"];
-    EXPECT_EQ(path, "/mediation/max/app/pellora/device-type/android/event/" + body["event_type"].get<std::string>());
-    byEvent.emplace(body["event_type"].get<std::string>() + "/" + body["ad_type"].get<std::string>(), body);
   }
   ASSERT_TRUE(byEvent.count("admediation_failed_to_load/interstitial"));
   const auto& failed = byEvent["admediation_failed_to_load/interstitial"];

@@ -83,6 +83,9 @@ function(pellora_test_dir name)
   pellora_compile_options(${name})
   # Parametrised cases are named by their name generators, not by the printed values of their parameters
   # (texts with line ends and quotes, or bytes, make unreadable names).
+  # A test that saves without a data folder of its own saves under the build tree, never into the
+  # developer's own game (the default data folder is $XDG_DATA_HOME/pellora).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "PELLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "PELLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                                  ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_BINARY_DIR}/test-data-home")
 endfunction()

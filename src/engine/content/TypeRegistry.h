@@ -22,6 +22,19 @@ namespace engine::content {
 // Keys starting with these are the loader's own, not fields.
 bool IsReservedKey(const std::string& key);
 
+// One authored field of `target` read from `value` (absent: an error only when the field is required).
+template <typename T, typename Entry>
+bool ReadBoundField(const Entry& entry, const Json* value, T& target, const std::string& type, ReadContext& ctx) {
+  if (value == nullptr) {
+    if (entry.required) return ctx.Fail(type + " is missing its field '" + entry.name + "'");
+    return true;
+  }
+  ctx.field = entry.name;
+  const bool ok = entry.read(*value, target, ctx);
+  ctx.field.clear();
+  return ok;
+}
+
 class TypeRegistry {
  public:
   struct Type {
@@ -106,16 +119,7 @@ class TypeRegistry {
       T& target = static_cast<T&>(object);
       const auto& entries = fields->entries();
       for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& entry = entries[i];
-        const Json* value = values[(*firstOfName)[i]];
-        if (value == nullptr) {
-          if (entry.required) return ctx.Fail(name + " is missing its field '" + entry.name + "'");
-          continue;
-        }
-        ctx.field = entry.name;
-        bool ok = entry.read(*value, target, ctx);
-        ctx.field.clear();
-        if (!ok) return false;
+        if (!ReadBoundField(entries[i], values[(*firstOfName)[i]], target, name, ctx)) return false;
       }
       return true;
     };
@@ -140,16 +144,7 @@ class TypeRegistry {
           prepared[i]->AssignTo(&target);
           continue;
         }
-        const auto& entry = entries[i];
-        const Json* value = values[(*firstOfName)[i]];
-        if (value == nullptr) {
-          if (entry.required) return ctx.Fail(name + " is missing its field '" + entry.name + "'");
-          continue;
-        }
-        ctx.field = entry.name;
-        bool ok = entry.read(*value, target, ctx);
-        ctx.field.clear();
-        if (!ok) return false;
+        if (!ReadBoundField(entries[i], values[(*firstOfName)[i]], target, name, ctx)) return false;
       }
       return true;
     };

@@ -63,20 +63,7 @@ void GameEventManager::TrackEvent(const std::string& eventType, const EventPrope
     out += ',';
     AppendJsonString(out, name);
     out += ':';
-    std::visit(
-        [&out](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, std::string>) {
-            AppendJsonString(out, v);
-          } else if constexpr (std::is_same_v<T, bool>) {
-            out += v ? "true" : "false";
-          } else if constexpr (std::is_same_v<T, float>) {
-            AppendJsonFloat(out, v);
-          } else {
-            AppendJsonInteger(out, v);
-          }
-        },
-        value);
+    AppendJsonValue(out, value);
   }
   out += '}';
   eventSender_->SendEvent(eventType, out);

@@ -151,20 +151,7 @@ void Event::AppendJson(std::string& out) const {
     first = false;
     AppendJsonString(out, name);
     out += ':';
-    std::visit(
-        [&out](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, std::string>) {
-            AppendJsonString(out, v);
-          } else if constexpr (std::is_same_v<T, bool>) {
-            out += v ? "true" : "false";
-          } else if constexpr (std::is_same_v<T, float>) {
-            AppendJsonFloat(out, v);
-          } else {
-            AppendJsonInteger(out, v);
-          }
-        },
-        value);
+    AppendJsonValue(out, value);
   }
   out += '}';
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -105,6 +106,25 @@ void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonInteger(std::string& out, std::int64_t value);
 void AppendJsonDouble(std::string& out, double value);
 void AppendJsonFloat(std::string& out, float value);
+// A field's value (text, integer, float or boolean, of either of the game's value kinds) appended as
+// the functions above write it.
+template <typename... Kinds>
+void AppendJsonValue(std::string& out, const std::variant<Kinds...>& value) {
+  std::visit(
+      [&out](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          AppendJsonString(out, v);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          out += v ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, float>) {
+          AppendJsonFloat(out, v);
+        } else {
+          AppendJsonInteger(out, v);
+        }
+      },
+      value);
+}
 
 // The JSON value of one field (floats in their shortest form: 0.1f is written 0.1).
 nlohmann::ordered_json ToJsonValue(const EventFieldValue& value);

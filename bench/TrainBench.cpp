@@ -51,7 +51,8 @@ std::string StressDescription(bool withTrains) {
       if (!(x == 0 && row == 0)) d << "open " << x << " " << row << "\n";
     }
   }
-  d << "price F 1 Wood:10\n";
+  // Every tile is open: no tile is bought, so the world has no price row (worldgen refuses one no tile
+  // takes its price from).
   if (!withTrains) return d.str();
   for (int row = 0; row < kRows; ++row) {
     for (int c = 0; c < kCircuitsPerRow; ++c) {

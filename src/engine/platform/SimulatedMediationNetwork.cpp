@@ -425,18 +425,10 @@ void SimulatedMediationNetwork::Answer::Tell(MediationSdkListener& listener) con
 }
 
 SimulatedMediationNetwork::Answer& SimulatedMediationNetwork::TakeAnswer(Answer::Kind kind, MediationAdFormat format) {
-  Answer* answer = nullptr;
-  if (!freeAnswers_.empty()) {
-    answer = freeAnswers_.back();
-    freeAnswers_.pop_back();
-  } else {
-    answers_.push_back(std::make_unique<Answer>());
-    answer = answers_.back().get();
-    freeAnswers_.reserve(answers_.size());  // handing every record back never allocates
-  }
-  answer->kind = kind;
-  answer->format = format;
-  return *answer;
+  Answer& answer = answers_.Take();
+  answer.kind = kind;
+  answer.format = format;
+  return answer;
 }
 
 void SimulatedMediationNetwork::Schedule(double delaySeconds, Answer& answer, bool tells, Change change,
@@ -525,13 +517,13 @@ void SimulatedMediationNetwork::Tick() {
     if (due.tells) {
       due_.push_back(due.answer);
     } else {
-      freeAnswers_.push_back(due.answer);
+      answers_.Give(*due.answer);
     }
   }
   if (due_.empty()) return;
   Deliver();
   // Delivered: the records serve again.
-  for (Answer* answer : due_) freeAnswers_.push_back(answer);
+  for (Answer* answer : due_) answers_.Give(*answer);
   due_.clear();
 }
 

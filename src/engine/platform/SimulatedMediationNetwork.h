@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/RecordPool.h"
 #include "engine/platform/MediationSdk.h"
 
 namespace engine {
@@ -197,8 +198,7 @@ class SimulatedMediationNetwork final : public MediationSdk {
   ShowingAd showing_;  // while isShowing_
   bool isShowing_ = false;
   std::vector<Pending> pending_;
-  std::vector<std::unique_ptr<Answer>> answers_;  // every record made
-  std::vector<Answer*> freeAnswers_;
+  RecordPool<Answer> answers_;
   std::vector<Answer*> due_;  // the callbacks of this frame, in order
   std::uint64_t nextOrder_ = 0;
 

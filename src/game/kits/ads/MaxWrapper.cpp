@@ -71,14 +71,7 @@ MaxWrapper::Answer& MaxWrapper::TakeAnswer(Answer::Kind kind, MediationAdFormat 
   Answer* answer = nullptr;
   {
     std::lock_guard<std::mutex> lock(answersMutex_);
-    if (!freeAnswers_.empty()) {
-      answer = freeAnswers_.back();
-      freeAnswers_.pop_back();
-    } else {
-      answers_.push_back(std::make_unique<Answer>());
-      answer = answers_.back().get();
-      freeAnswers_.reserve(answers_.size());  // giving every record back never allocates
-    }
+    answer = &answers_.Take();
   }
   answer->kind = kind;
   answer->format = format;
@@ -90,7 +83,7 @@ void MaxWrapper::Post(Answer& answer) {
   executor_.ExecuteInUpdate(lifetime_, [this, record = &answer] {
     Deliver(*record);
     std::lock_guard<std::mutex> lock(answersMutex_);
-    freeAnswers_.push_back(record);
+    answers_.Give(*record);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/RecordPool.h"
 #include "engine/platform/MediationSdk.h"
 #include "game/kits/ads/AdsKitSetting.h"
 #include "game/kits/ads/EventExecutor.h"
@@ -97,8 +98,7 @@ class MaxWrapper final : public APublishersWrapper, private engine::platform::Me
   bool initializeAnswered_ = false;
   // Every answer record made, and those free to fill; under the lock (the SDK's thread takes them).
   std::mutex answersMutex_;
-  std::vector<std::unique_ptr<Answer>> answers_;
-  std::vector<Answer*> freeAnswers_;
+  engine::RecordPool<Answer> answers_;
   // The executor runs the posted answers only while this lives.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
   // Taken on the main thread at construction: the SDK's thread never looks it up.
